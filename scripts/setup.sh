@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what Vandrel needs from Debian's packages when it is missing, builds
+# it, then either starts it ("run") or runs every test ("test").
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$here/build"
+mode=${1:-run}
+
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
+test_packages=(xvfb xdotool xclip imagemagick x11-utils cpp npm
+               clang libclang-rt-14-dev libbenchmark-dev
+               desktop-file-utils appstream dpkg-dev file)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+configure_and_build() {
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$build"
+}
+
+case "$mode" in
+run)
+    install_missing "${build_packages[@]}"
+    configure_and_build -DBUILD_TESTING=OFF
+    exec "$build/src/vandrel"
+    ;;
+test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build -DBUILD_TESTING=ON
+    ctest --test-dir "$build" --output-on-failure
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

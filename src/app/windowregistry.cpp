@@ -1,0 +1,110 @@
+#include "windowregistry.h"
+
+#include "editor/editorwindow.h"
+
+namespace {
+
+std::size_t slot(WindowId id)
+{
+    return static_cast<std::size_t>(id);
+}
+
+}
+
+WindowRegistry::WindowRegistry(Platform &platform) : desktop(platform) {}
+
+WindowRegistry::~WindowRegistry()
+{
+    // Dialogs first: none of them runs a handler on the way out.
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        delete it->data();
+}
+
+Platform &WindowRegistry::platform()
+{
+    return desktop;
+}
+
+QWidget *WindowRegistry::loaded(WindowId id) const
+{
+    return windows[slot(id)];
+}
+
+QWidget *WindowRegistry::window(WindowId id)
+{
+    QPointer<QWidget> &instance = windows[slot(id)];
+    if (!instance)
+        instance = create(id);
+    return instance;
+}
+
+EditorWindow *WindowRegistry::editor()
+{
+    return static_cast<EditorWindow *>(window(WindowId::Sprite));
+}
+
+QWidget *WindowRegistry::create(WindowId id)
+{
+    QWidget *created = nullptr;
+    switch (id) {
+    case WindowId::Sprite:
+        return new EditorWindow(*this);
+    case WindowId::Save:
+    case WindowId::Load:
+    case WindowId::Author:
+    case WindowId::Prog:
+    case WindowId::Export:
+        break;
+    }
+    if (created)
+        created->setAttribute(Qt::WA_DeleteOnClose);
+    return created;
+}
+
+void WindowRegistry::show(WindowId id)
+{
+    if (QWidget *w = window(id)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void WindowRegistry::hide(WindowId id)
+{
+    if (QWidget *w = window(id))
+        w->hide();
+}
+
+void WindowRegistry::enable(WindowId id)
+{
+    if (QWidget *w = window(id))
+        w->setEnabled(true);
+}
+
+void WindowRegistry::disable(WindowId id)
+{
+    if (QWidget *w = window(id))
+        w->setEnabled(false);
+}
+
+QString WindowRegistry::boxText()
+{
+    return editor()->boxText();
+}
+
+void WindowRegistry::putSprite(const QString &boxText, const Cells &cells)
+{
+    EditorWindow *sprite = editor();
+    sprite->setBoxText(boxText);
+    for (int k = 1; k <= cellCount; ++k) {
+        if (cells[k - 1])
+            sprite->setCell(k);
+        else
+            sprite->clearCell(k);
+    }
+}
+
+void WindowRegistry::setBoxCopy(const QString &)
+{
+}

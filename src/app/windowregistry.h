@@ -1,0 +1,45 @@
+#pragma once
+
+#include "windowhost.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class EditorWindow;
+
+// The single instance of each window. A window is created, and so loaded, at
+// its first use; a window the user closes through its frame is unloaded and
+// created again from its design at its next use. This is the one place that
+// creates windows and shows, hides, enables and disables them.
+class WindowRegistry final : public WindowHost
+{
+public:
+    explicit WindowRegistry(Platform &platform);
+    ~WindowRegistry() override;
+
+    WindowRegistry(const WindowRegistry &) = delete;
+    WindowRegistry &operator=(const WindowRegistry &) = delete;
+
+    Platform &platform() override;
+    void show(WindowId id) override;
+    void hide(WindowId id) override;
+    void enable(WindowId id) override;
+    void disable(WindowId id) override;
+    QString boxText() override;
+    void putSprite(const QString &boxText, const Cells &cells) override;
+    void setBoxCopy(const QString &text) override;
+
+    // The window, created and loaded first if it is not loaded.
+    QWidget *window(WindowId id);
+    // The window if it is loaded, else null; never creates it.
+    QWidget *loaded(WindowId id) const;
+    EditorWindow *editor();
+
+private:
+    QWidget *create(WindowId id);
+
+    Platform &desktop;
+    std::array<QPointer<QWidget>, 6> windows;
+};

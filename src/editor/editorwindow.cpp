@@ -1,0 +1,291 @@
+#include "editorwindow.h"
+
+#include "app/platform.h"
+#include "app/twips.h"
+#include "app/windowhost.h"
+#include "cellimage.h"
+#include "clickablewidget.h"
+#include "linecontrol.h"
+#include "textfield.h"
+#include "wrapbutton.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+namespace {
+
+constexpr int clientWidth = 5640, clientHeight = 6060;
+constexpr int clientLeft = 1590, clientTop = 1875;
+constexpr int cellSize = 330, cellPitch = 360, gridLeft = 720, gridTop = 960;
+
+struct LineDesign {
+    const char *name;
+    int x1, y1, x2, y2;
+};
+
+constexpr LineDesign lineDesigns[] = {
+    {"Line9", 3840, 720, 480, 720},   {"Line8", 3840, 3960, 480, 3960},
+    {"Line7", 480, 720, 480, 3960},   {"Line6", 3840, 720, 3840, 3960},
+    {"Line4", 1440, 3960, 2880, 3960}, {"Line5", 1440, 6000, 2880, 6000},
+    {"Line3", 1440, 3960, 1440, 6000}, {"Line2", 2880, 3960, 2880, 6000},
+    {"Line1", 4080, 0, 4080, 6120},
+};
+
+}
+
+EditorWindow::EditorWindow(WindowHost &host) : host(host)
+{
+    setObjectName(QStringLiteral("Sprite"));
+    setWindowTitle(QStringLiteral("Vandrel"));
+
+    auto *surface = new ClickableWidget(this);
+    surface->setObjectName(QStringLiteral("form"));
+    setCentralWidget(surface);
+    connect(surface, &ClickableWidget::clicked, this, &EditorWindow::form_click);
+
+    // Creation order sets the stacking: lines at the back, then the black
+    // images, then the white ones in front of them.
+    buildLines(surface);
+    buildGrid(surface);
+
+    box = new TextField(designTimeText(), surface);
+    box->setObjectName(QStringLiteral("Box"));
+    box->setGeometry(twipsRect(1560, 4080, 1215, 1815));
+    box->setEnabled(false);
+
+    buildButtons(surface);
+    buildMenus();
+    placeClientArea();
+}
+
+void EditorWindow::buildLines(QWidget *surface)
+{
+    for (const LineDesign &design : lineDesigns) {
+        auto *line = new LineControl(QLine(twipsPoint(design.x1, design.y1),
+                                           twipsPoint(design.x2, design.y2)),
+                                     surface);
+        line->setObjectName(QLatin1String(design.name));
+    }
+}
+
+void EditorWindow::buildGrid(QWidget *surface)
+{
+    auto place = [](int k) {
+        return twipsRect(gridLeft + cellPitch * (cellColumn(k) - 1),
+                         gridTop + cellPitch * (cellRow(k) - 1), cellSize, cellSize);
+    };
+    for (int k = 1; k <= cellCount; ++k) {
+        auto *black = new CellImage(Qt::black, surface);
+        black->setObjectName(QStringLiteral("black%1").arg(k));
+        black->setGeometry(place(k));
+        connect(black, &ClickableWidget::clicked, this, [this, k] { black_click(k); });
+    }
+    for (int k = 1; k <= cellCount; ++k) {
+        auto *white = new CellImage(Qt::white, surface);
+        white->setObjectName(QStringLiteral("white%1").arg(k));
+        white->setGeometry(place(k));
+        connect(white, &ClickableWidget::clicked, this, [this, k] { white_click(k); });
+        whites[k - 1] = white;
+    }
+}
+
+void EditorWindow::buildButtons(QWidget *surface)
+{
+    struct ButtonDesign {
+        const char *name;
+        const char *caption;
+        int top;
+        void (EditorWindow::*handler)();
+    };
+    const ButtonDesign designs[] = {
+        {"update", "Update Binary Box", 240, &EditorWindow::update_Click},
+        {"copy", "Copy Binary Box to Clipboard", 1560, &EditorWindow::copy_Click},
+        {"Command1", "Save Binary Box as...", 2880, &EditorWindow::Command1_Click},
+        {"Command2", "Load 83B File", 4200, &EditorWindow::Command2_Click},
+    };
+    // Created in tab order, so focus moves down the column.
+    for (const ButtonDesign &design : designs) {
+        auto *button = new WrapButton(QLatin1String(design.caption), surface);
+        button->setObjectName(QLatin1String(design.name));
+        button->setGeometry(twipsRect(4200, design.top, 1335, 1095));
+        connect(button, &QPushButton::clicked, this, design.handler);
+    }
+}
+
+void EditorWindow::buildMenus()
+{
+    struct ItemDesign {
+        const char *name;
+        const char *caption;
+        QKeyCombination shortcut;
+        void (EditorWindow::*handler)();
+    };
+    auto addMenu = [this](const char *name, const char *caption,
+                          std::initializer_list<ItemDesign> items) {
+        QMenu *menu = menuBar()->addMenu(QLatin1String(caption));
+        menu->setObjectName(QLatin1String(name));
+        for (const ItemDesign &item : items) {
+            QAction *action = menu->addAction(QLatin1String(item.caption));
+            action->setObjectName(QLatin1String(item.name));
+            action->setShortcut(QKeySequence(item.shortcut));
+            connect(action, &QAction::triggered, this, item.handler);
+        }
+    };
+    addMenu("File", "File",
+            {{"Newmen", "New", Qt::CTRL | Qt::Key_N, &EditorWindow::Newmen_Click},
+             {"Savemen", "Save", Qt::CTRL | Qt::Key_S, &EditorWindow::Savemen_Click},
+             {"Openmen", "Open", Qt::CTRL | Qt::Key_O, &EditorWindow::Openmen_Click},
+             {"exportmen", "Export Ion demo (*.asm)", Qt::CTRL | Qt::Key_E,
+              &EditorWindow::exportmen_Click},
+             {"Quitmen", "Quit", Qt::CTRL | Qt::Key_Q, &EditorWindow::Quitmen_Click}});
+    addMenu("Edit", "Edit",
+            {{"copymen", "Copy To Clipboard", Qt::CTRL | Qt::Key_C, &EditorWindow::copymen_Click},
+             {"fillmen", "Fill Draw Box", Qt::CTRL | Qt::Key_F, &EditorWindow::fillmen_Click}});
+    addMenu("aboutmen", "About",
+            {{"authormen", "The Author", Qt::CTRL | Qt::Key_A, &EditorWindow::authormen_Click},
+             {"programmen", "The Program", Qt::CTRL | Qt::Key_P,
+              &EditorWindow::programmen_click}});
+}
+
+void EditorWindow::placeClientArea()
+{
+    // The design places the client area, below the menu bar, on the screen.
+    const QRect client = twipsRect(clientLeft, clientTop, clientWidth, clientHeight);
+    const int menuHeight = menuBar()->sizeHint().height();
+    setGeometry(client.adjusted(0, -menuHeight, 0, 0));
+}
+
+bool EditorWindow::cell(int k) const
+{
+    return whites[k - 1]->isHidden();
+}
+
+void EditorWindow::setCell(int k)
+{
+    whites[k - 1]->hide();
+}
+
+void EditorWindow::clearCell(int k)
+{
+    whites[k - 1]->show();
+}
+
+Cells EditorWindow::cells() const
+{
+    Cells cells{};
+    for (int k = 1; k <= cellCount; ++k)
+        cells[k - 1] = cell(k);
+    return cells;
+}
+
+void EditorWindow::clearGrid()
+{
+    for (int k = 1; k <= cellCount; ++k)
+        clearCell(k);
+}
+
+void EditorWindow::fillGrid()
+{
+    for (int k = 1; k <= cellCount; ++k)
+        setCell(k);
+}
+
+QString EditorWindow::boxText() const
+{
+    return box->text();
+}
+
+void EditorWindow::setBoxText(const QString &text)
+{
+    box->setText(text);
+}
+
+void EditorWindow::white_click(int k)
+{
+    setCell(k);
+}
+
+void EditorWindow::black_click(int k)
+{
+    clearCell(k);
+}
+
+void EditorWindow::form_click()
+{
+    host.platform().beep();
+}
+
+void EditorWindow::update_Click()
+{
+    setBoxText(binaryBoxText(cells()));
+}
+
+void EditorWindow::copy_Click()
+{
+    host.platform().putClipboardText(boxText(), false);
+}
+
+void EditorWindow::copymen_Click()
+{
+    host.platform().putClipboardText(boxText(), true);
+}
+
+void EditorWindow::Command1_Click()
+{
+    host.openByButton(WindowId::Save);
+}
+
+void EditorWindow::Command2_Click()
+{
+    host.openByButton(WindowId::Load);
+}
+
+void EditorWindow::Savemen_Click()
+{
+    host.openFromMenu(WindowId::Save);
+}
+
+void EditorWindow::Openmen_Click()
+{
+    host.openFromMenu(WindowId::Load);
+}
+
+void EditorWindow::exportmen_Click()
+{
+    host.showBeside(WindowId::Export);
+    host.setBoxCopy(boxText());
+}
+
+void EditorWindow::authormen_Click()
+{
+    host.showBeside(WindowId::Author);
+}
+
+void EditorWindow::programmen_click()
+{
+    host.showBeside(WindowId::Prog);
+}
+
+void EditorWindow::Newmen_Click()
+{
+    clearGrid();
+    setBoxText(placeholderText());
+}
+
+void EditorWindow::fillmen_Click()
+{
+    fillGrid();
+}
+
+void EditorWindow::Quitmen_Click()
+{
+    if (host.platform().askYesNo(this, QStringLiteral("Are you sure you want to quit?")))
+        host.platform().endProgram();
+}
+
+void EditorWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the editor through its frame ends the program, without asking.
+    event->accept();
+    host.platform().endProgram();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/binarybox.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class CellImage;
+class TextField;
+class WindowHost;
+
+// The editor window "Sprite": the 8x8 grid, the Binary Box field, the four
+// buttons and the File, Edit and About menus. The visibility of the white
+// images is the sprite; Box holds the rendered copy, changed only by Update,
+// New and a load.
+class EditorWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit EditorWindow(WindowHost &host);
+
+    // Cell k is set while its white image is hidden.
+    bool cell(int k) const;
+    void setCell(int k);
+    void clearCell(int k);
+    Cells cells() const;
+    void clearGrid();
+    void fillGrid();
+
+    QString boxText() const;
+    void setBoxText(const QString &text);
+
+public slots:
+    void white_click(int k);
+    void black_click(int k);
+    void form_click();
+    void update_Click();
+    void copy_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Newmen_Click();
+    void Savemen_Click();
+    void Openmen_Click();
+    void exportmen_Click();
+    void Quitmen_Click();
+    void copymen_Click();
+    void fillmen_Click();
+    void authormen_Click();
+    void programmen_click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildGrid(QWidget *surface);
+    void buildLines(QWidget *surface);
+    void buildButtons(QWidget *surface);
+    void buildMenus();
+    void placeClientArea();
+
+    WindowHost &host;
+    std::array<CellImage *, cellCount> whites{};
+    TextField *box = nullptr;
+};

@@ -1,0 +1,33 @@
+#include "textfield.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+
+TextField::TextField(const QString &text, QWidget *parent) : QFrame(parent), content(text)
+{
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TextField::setText(const QString &text)
+{
+    if (text == content)
+        return;
+    content = text;
+    update();
+}
+
+void TextField::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::Text));
+    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r"));
+    QString shown = content;
+    shown.replace(lineEnds, QStringLiteral("\n"));
+    painter.drawText(contentsRect().adjusted(2, 1, -2, -1),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+}

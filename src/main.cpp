@@ -1,0 +1,18 @@
+#include "app/qtplatform.h"
+#include "app/windowregistry.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Vandrel"));
+    // The program ends by Quit or by closing the editor window, not when the
+    // last visible window goes (the editor hides behind the file dialogs).
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtPlatform platform;
+    WindowRegistry windows(platform);
+    windows.show(WindowId::Sprite);
+    return QApplication::exec();
+}

@@ -1,0 +1,20 @@
+#include "fakeplatform.h"
+
+bool FakePlatform::askYesNo(QWidget *, const QString &text)
+{
+    questions.append({QString(), text});
+    return answerYes;
+}
+
+void FakePlatform::showError(QWidget *, const QString &title, const QString &text)
+{
+    errors.append({title, text});
+}
+
+void FakePlatform::putClipboardText(const QString &text, bool clearFirst)
+{
+    if (clearFirst)
+        clipboardHasOtherData = false;
+    clipboardText = text;
+    ++clipboardWrites;
+}

@@ -1,0 +1,341 @@
+#include "app/windowregistry.h"
+#include "editor/editorwindow.h"
+#include "editor/textfield.h"
+#include "support/fakeplatform.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using CellList = QList<int>;
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsAsDesigned();
+    void cellsAndControlsAtDesignPlaces();
+    void menusAsDesigned();
+    void clickTogglesExactlyOneCell();
+    void updateRendersTheGrid();
+    void newAndFillLeaveBoxSeparate();
+    void copyCommandsTakeBoxNotGrid();
+    void backgroundClicksBeep_data();
+    void backgroundClicksBeep();
+    void disabledEditorIgnoresInput_data();
+    void disabledEditorIgnoresInput();
+    void shortcutsRunMenuItems();
+    void quitAnsweredNoChangesNothing();
+    void quitAnsweredYesEnds();
+    void frameCloseEnds();
+
+private:
+    QWidget *child(const char *name) const;
+    void click(const char *name, QPoint at = QPoint(5, 5));
+
+    FakePlatform platform;
+    std::unique_ptr<WindowRegistry> windows;
+    EditorWindow *editor = nullptr;
+};
+
+void TestEditor::init()
+{
+    platform = FakePlatform();
+    windows = std::make_unique<WindowRegistry>(platform);
+    windows->show(WindowId::Sprite);
+    editor = windows->editor();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+}
+
+void TestEditor::cleanup()
+{
+    windows.reset();
+    editor = nullptr;
+}
+
+QWidget *TestEditor::child(const char *name) const
+{
+    auto *widget = editor->findChild<QWidget *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+void TestEditor::click(const char *name, QPoint at)
+{
+    QTest::mouseClick(child(name), Qt::LeftButton, {}, at);
+}
+
+static Cells cellsFrom(const CellList &set)
+{
+    Cells cells{};
+    for (int k : set)
+        cells[k - 1] = true;
+    return cells;
+}
+
+void TestEditor::startsAsDesigned()
+{
+    QCOMPARE(editor->objectName(), QStringLiteral("Sprite"));
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vandrel"));
+    QCOMPARE(editor->cells(), Cells{});
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
+    QVERIFY(!child("Box")->isEnabled());
+    QCOMPARE(child("Box")->focusPolicy(), Qt::NoFocus);
+    for (int k = 1; k <= 64; ++k) {
+        QVERIFY(child(qPrintable(QStringLiteral("white%1").arg(k)))->isVisible());
+        QVERIFY(child(qPrintable(QStringLiteral("black%1").arg(k)))->isVisible());
+    }
+    // No other window exists at start.
+    for (WindowId id : {WindowId::Save, WindowId::Load, WindowId::Author, WindowId::Prog,
+                        WindowId::Export})
+        QVERIFY(!windows->loaded(id));
+}
+
+void TestEditor::cellsAndControlsAtDesignPlaces()
+{
+    QCOMPARE(editor->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(106, 125));
+    QCOMPARE(editor->centralWidget()->size(), QSize(376, 404));
+    for (int k = 1; k <= 64; ++k) {
+        const int row = cellRow(k), column = cellColumn(k);
+        const QRect expected(48 + 24 * (column - 1), 64 + 24 * (row - 1), 22, 22);
+        QCOMPARE(child(qPrintable(QStringLiteral("white%1").arg(k)))->geometry(), expected);
+        QCOMPARE(child(qPrintable(QStringLiteral("black%1").arg(k)))->geometry(), expected);
+    }
+    // White images lie in front of black ones.
+    QCOMPARE(editor->centralWidget()->childAt(48 + 5, 64 + 5), child("white1"));
+
+    const struct {
+        const char *name;
+        QRect place;
+        const char *caption;
+    } buttons[] = {{"update", {280, 16, 89, 73}, "Update Binary Box"},
+                   {"copy", {280, 104, 89, 73}, "Copy Binary Box to Clipboard"},
+                   {"Command1", {280, 192, 89, 73}, "Save Binary Box as..."},
+                   {"Command2", {280, 280, 89, 73}, "Load 83B File"}};
+    for (const auto &button : buttons) {
+        auto *widget = qobject_cast<QPushButton *>(child(button.name));
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), button.place);
+        QCOMPARE(widget->text(), QLatin1String(button.caption));
+        QVERIFY(!widget->isDefault());
+    }
+    QCOMPARE(child("Box")->geometry(), QRect(104, 272, 81, 121));
+    QCOMPARE(child("Line9")->geometry(), QRect(32, 48, 225, 1));
+    QCOMPARE(child("Line7")->geometry(), QRect(32, 48, 1, 217));
+    QCOMPARE(child("Line1")->geometry(), QRect(272, 0, 1, 409));
+    QCOMPARE(child("Line5")->geometry(), QRect(96, 400, 97, 1));
+
+    // Focus starts at update and moves down the button column.
+    QCOMPARE(QApplication::focusWidget(), child("update"));
+    QCOMPARE(child("update")->nextInFocusChain(), child("copy"));
+    QCOMPARE(child("copy")->nextInFocusChain(), child("Command1"));
+    QCOMPARE(child("Command1")->nextInFocusChain(), child("Command2"));
+}
+
+void TestEditor::menusAsDesigned()
+{
+    const QList<QAction *> menus = editor->menuBar()->actions();
+    QStringList titles;
+    for (QAction *menu : menus)
+        titles << menu->text();
+    QCOMPARE(titles, (QStringList{"File", "Edit", "About"}));
+
+    const QStringList expected[] = {
+        {"Newmen|New|Ctrl+N", "Savemen|Save|Ctrl+S", "Openmen|Open|Ctrl+O",
+         "exportmen|Export Ion demo (*.asm)|Ctrl+E", "Quitmen|Quit|Ctrl+Q"},
+        {"copymen|Copy To Clipboard|Ctrl+C", "fillmen|Fill Draw Box|Ctrl+F"},
+        {"authormen|The Author|Ctrl+A", "programmen|The Program|Ctrl+P"}};
+    const QStringList names{"File", "Edit", "aboutmen"};
+    for (int m = 0; m < 3; ++m) {
+        QMenu *menu = menus[m]->menu();
+        QCOMPARE(menu->objectName(), names[m]);
+        QStringList items;
+        for (QAction *item : menu->actions()) {
+            QVERIFY(!item->isSeparator());
+            QVERIFY(item->isEnabled());
+            items << item->objectName() + '|' + item->text() + '|'
+                         + item->shortcut().toString(QKeySequence::PortableText);
+        }
+        QCOMPARE(items, expected[m]);
+    }
+}
+
+void TestEditor::clickTogglesExactlyOneCell()
+{
+    click("white10");
+    QCOMPARE(editor->cells(), cellsFrom({10}));
+    click("white64");
+    QCOMPARE(editor->cells(), cellsFrom({10, 64}));
+    // The second click lands on the black image now showing.
+    QCOMPARE(editor->centralWidget()->childAt(child("white10")->geometry().center()),
+             child("black10"));
+    click("black10");
+    QCOMPARE(editor->cells(), cellsFrom({64}));
+    QVERIFY(child("black10")->isVisible());
+    QCOMPARE(platform.beeps, 0);
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
+}
+
+void TestEditor::updateRendersTheGrid()
+{
+    for (int k : {1, 10, 19, 28, 37, 46, 55, 64})
+        click(qPrintable(QStringLiteral("white%1").arg(k)));
+    click("update");
+    QCOMPARE(editor->boxText(), QStringLiteral(".db %10000000\r\n.db %01000000\r\n.db %00100000\r\n"
+                                               ".db %00010000\r\n.db %00001000\r\n.db %00000100\r\n"
+                                               ".db %00000010\r\n.db %00000001"));
+    QCOMPARE(qobject_cast<TextField *>(child("Box"))->text(), editor->boxText());
+}
+
+void TestEditor::newAndFillLeaveBoxSeparate()
+{
+    editor->fillmen_Click();
+    Cells full;
+    full.fill(true);
+    QCOMPARE(editor->cells(), full);
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
+
+    editor->update_Click();
+    QCOMPARE(editor->boxText(), QStringLiteral(".db %11111111\r\n").repeated(7)
+                                    + QStringLiteral(".db %11111111"));
+    editor->fillmen_Click();
+    QCOMPARE(editor->cells(), full);
+
+    editor->Newmen_Click();
+    QCOMPARE(editor->cells(), Cells{});
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box"));
+    editor->update_Click();
+    editor->Newmen_Click();
+    QCOMPARE(editor->cells(), Cells{});
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box"));
+}
+
+void TestEditor::copyCommandsTakeBoxNotGrid()
+{
+    click("copy");
+    QCOMPARE(platform.clipboardText, QStringLiteral("    Binary Box\r\n"));
+
+    click("white1");
+    click("update");
+    const QString rendered = editor->boxText();
+    click("white2");  // not rendered
+    platform.clipboardHasOtherData = true;
+    click("copy");
+    QCOMPARE(platform.clipboardText, rendered);
+    QVERIFY(platform.clipboardHasOtherData);
+    editor->copymen_Click();
+    QCOMPARE(platform.clipboardText, rendered);
+    QVERIFY(!platform.clipboardHasOtherData);
+
+    editor->Newmen_Click();
+    editor->copymen_Click();
+    QCOMPARE(platform.clipboardText, QStringLiteral("    Binary Box"));
+}
+
+void TestEditor::backgroundClicksBeep_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("gap between cells 1 and 2") << "form" << QPoint(48 + 22, 64 + 10);
+    QTest::newRow("margin inside the grid frame") << "form" << QPoint(40, 56);
+    QTest::newRow("outside every frame") << "form" << QPoint(10, 380);
+    QTest::newRow("grid frame line") << "Line9" << QPoint(100, 0);
+    QTest::newRow("divider line") << "Line1" << QPoint(0, 200);
+    QTest::newRow("the disabled Box") << "Box" << QPoint(40, 60);
+}
+
+void TestEditor::backgroundClicksBeep()
+{
+    QFETCH(QString, target);
+    QFETCH(QPoint, at);
+    click(qPrintable(target), at);
+    QCOMPARE(platform.beeps, 1);
+    QCOMPARE(editor->cells(), Cells{});
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
+}
+
+void TestEditor::disabledEditorIgnoresInput_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("shown and disabled") << false;
+    QTest::newRow("hidden and disabled") << true;
+}
+
+void TestEditor::disabledEditorIgnoresInput()
+{
+    QFETCH(bool, hidden);
+    click("white5");
+    if (hidden)
+        windows->hide(WindowId::Sprite);
+    windows->disable(WindowId::Sprite);
+
+    const Cells before = editor->cells();
+    for (int key : {Qt::Key_S, Qt::Key_N, Qt::Key_F, Qt::Key_O, Qt::Key_E, Qt::Key_Q, Qt::Key_C})
+        QTest::keyClick(editor, Qt::Key(key), Qt::ControlModifier);
+    click("white1");
+    click("black5");
+    click("update");
+    click("form", QPoint(10, 380));
+
+    QCOMPARE(editor->cells(), before);
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
+    QCOMPARE(platform.beeps, 0);
+    QCOMPARE(platform.clipboardWrites, 0);
+    QVERIFY(platform.questions.isEmpty());
+    QVERIFY(!windows->loaded(WindowId::Save) && !windows->loaded(WindowId::Export));
+
+    windows->show(WindowId::Sprite);
+    windows->enable(WindowId::Sprite);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    Cells full;
+    full.fill(true);
+    QCOMPARE(editor->cells(), full);
+}
+
+void TestEditor::shortcutsRunMenuItems()
+{
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(platform.clipboardText, QStringLiteral("    Binary Box\r\n"));
+    QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(editor->cells(), Cells{});
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box"));
+}
+
+void TestEditor::quitAnsweredNoChangesNothing()
+{
+    click("white3");
+    platform.answerYes = false;
+    QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(platform.questions.size(), 1);
+    QCOMPARE(platform.questions[0].text, QStringLiteral("Are you sure you want to quit?"));
+    QCOMPARE(platform.ends, 0);
+    QVERIFY(editor->isVisible() && editor->isEnabled());
+    QCOMPARE(editor->cells(), cellsFrom({3}));
+}
+
+void TestEditor::quitAnsweredYesEnds()
+{
+    platform.answerYes = true;
+    editor->Quitmen_Click();
+    QCOMPARE(platform.ends, 1);
+}
+
+void TestEditor::frameCloseEnds()
+{
+    editor->close();
+    QCOMPARE(platform.ends, 1);
+    QVERIFY(platform.questions.isEmpty());
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
