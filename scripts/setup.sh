@@ -19,7 +19,10 @@ as_root() {
 install_missing() {
     local missing=()
     for package in "$@"; do
+        # A command of the same name counts as well: Node.js from other sources
+        # brings its own npm, which conflicts with Debian's package.
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || command -v "$package" >/dev/null \
             || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -43,6 +46,7 @@ run)
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     configure_and_build -DBUILD_TESTING=ON
+    "$here/scripts/npm-tools.sh"
     ctest --test-dir "$build" --output-on-failure
     ;;
 *)
