@@ -1,6 +1,8 @@
 #include "windowregistry.h"
 
 #include "editor/editorwindow.h"
+#include "files/loaddialog.h"
+#include "files/savedialog.h"
 
 namespace {
 
@@ -50,7 +52,11 @@ QWidget *WindowRegistry::create(WindowId id)
     case WindowId::Sprite:
         return new EditorWindow(*this);
     case WindowId::Save:
+        created = new SaveDialog(*this);
+        break;
     case WindowId::Load:
+        created = new LoadDialog(*this);
+        break;
     case WindowId::Author:
     case WindowId::Prog:
     case WindowId::Export:

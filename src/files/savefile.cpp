@@ -1,0 +1,41 @@
+#include "savefile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+QString saveWholeFile(const QString &path, const QByteArray &bytes)
+{
+    // A blank name (the " " that Cancel leaves, say) names no file to write.
+    if (path.trimmed().isEmpty())
+        return QCoreApplication::translate("files", "No file name was given.");
+    QSaveFile file(path);
+    // Unbuffered, so a short write (a full disk, a file-size limit) shows
+    // here; a buffered flush can lose it and commit a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason;
+        }
+        written += step;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+QString cannotSaveMessage(const QString &path, const QString &reason)
+{
+    return QCoreApplication::translate("files", "Cannot save \"%1\".\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString cannotOpenMessage(const QString &path, const QString &reason)
+{
+    return QCoreApplication::translate("files", "Cannot open \"%1\".\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
