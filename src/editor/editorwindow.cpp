@@ -3,12 +3,14 @@
 #include "app/platform.h"
 #include "app/twips.h"
 #include "app/windowhost.h"
+#include "cellaccessible.h"
 #include "cellimage.h"
 #include "clickablewidget.h"
 #include "linecontrol.h"
 #include "textfield.h"
 #include "wrapbutton.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -52,6 +54,9 @@ EditorWindow::EditorWindow(WindowHost &host) : host(host)
     box->setObjectName(QStringLiteral("Box"));
     box->setGeometry(twipsRect(1560, 4080, 1215, 1815));
     box->setEnabled(false);
+    box->setAccessibleName(QStringLiteral("Binary Box"));
+    box->setAccessibleDescription(
+            QStringLiteral("The sprite as eight .db lines, written by Update Binary Box"));
 
     buildButtons(surface);
     buildMenus();
@@ -70,6 +75,15 @@ void EditorWindow::buildLines(QWidget *surface)
 
 void EditorWindow::buildGrid(QWidget *surface)
 {
+    // Each image is named for the state it shows; a reader sees only the
+    // image in front (see CellAccessible).
+    QAccessible::installFactory(&CellAccessible::create);
+    auto describe = [](int k, const char *state) {
+        return QStringLiteral("Row %1, column %2, %3")
+                .arg(cellRow(k))
+                .arg(cellColumn(k))
+                .arg(QLatin1String(state));
+    };
     auto place = [](int k) {
         return twipsRect(gridLeft + cellPitch * (cellColumn(k) - 1),
                          gridTop + cellPitch * (cellRow(k) - 1), cellSize, cellSize);
@@ -78,12 +92,16 @@ void EditorWindow::buildGrid(QWidget *surface)
         auto *black = new CellImage(Qt::black, surface);
         black->setObjectName(QStringLiteral("black%1").arg(k));
         black->setGeometry(place(k));
+        black->setAccessibleName(describe(k, "set"));
+        black->setAccessibleDescription(QStringLiteral("Click to clear this cell"));
         connect(black, &ClickableWidget::clicked, this, [this, k] { black_click(k); });
     }
     for (int k = 1; k <= cellCount; ++k) {
         auto *white = new CellImage(Qt::white, surface);
         white->setObjectName(QStringLiteral("white%1").arg(k));
         white->setGeometry(place(k));
+        white->setAccessibleName(describe(k, "clear"));
+        white->setAccessibleDescription(QStringLiteral("Click to set this cell"));
         connect(white, &ClickableWidget::clicked, this, [this, k] { white_click(k); });
         whites[k - 1] = white;
     }
@@ -96,24 +114,32 @@ void EditorWindow::buildButtons(QWidget *surface)
         const char *caption;
         int top;
         void (EditorWindow::*handler)();
+        const char *description;
     };
     const ButtonDesign designs[] = {
-        {"update", "Update Binary Box", 240, &EditorWindow::update_Click},
-        {"copy", "Copy Binary Box to Clipboard", 1560, &EditorWindow::copy_Click},
-        {"Command1", "Save Binary Box as...", 2880, &EditorWindow::Command1_Click},
-        {"Command2", "Load 83B File", 4200, &EditorWindow::Command2_Click},
+        {"update", "Update Binary Box", 240, &EditorWindow::update_Click,
+         "Writes the grid into the Binary Box as eight .db lines"},
+        {"copy", "Copy Binary Box to Clipboard", 1560, &EditorWindow::copy_Click,
+         "Puts the text of the Binary Box on the clipboard"},
+        {"Command1", "Save Binary Box as...", 2880, &EditorWindow::Command1_Click,
+         "Opens the Save window to write the Binary Box to a sprite file"},
+        {"Command2", "Load 83B File", 4200, &EditorWindow::Command2_Click,
+         "Opens the Load window to read a sprite file into the grid and the Binary Box"},
     };
     // Created in tab order, so focus moves down the column.
     for (const ButtonDesign &design : designs) {
         auto *button = new WrapButton(QLatin1String(design.caption), surface);
         button->setObjectName(QLatin1String(design.name));
         button->setGeometry(twipsRect(4200, design.top, 1335, 1095));
+        button->setAccessibleName(QLatin1String(design.caption));
+        button->setAccessibleDescription(QLatin1String(design.description));
         connect(button, &QPushButton::clicked, this, design.handler);
     }
 }
 
 void EditorWindow::buildMenus()
 {
+    menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
     struct ItemDesign {
         const char *name;
         const char *caption;
@@ -124,6 +150,8 @@ void EditorWindow::buildMenus()
                           std::initializer_list<ItemDesign> items) {
         QMenu *menu = menuBar()->addMenu(QLatin1String(caption));
         menu->setObjectName(QLatin1String(name));
+        // The items take their names from their captions; a menu has none.
+        menu->setAccessibleName(QLatin1String(caption));
         for (const ItemDesign &item : items) {
             QAction *action = menu->addAction(QLatin1String(item.caption));
             action->setObjectName(QLatin1String(item.name));
