@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Checks Vandrel as a user gets it: installed into a temporary root, packed as
+# a .deb, started on an X server of its own. Everything is written into a
+# temporary folder that is removed at the end.
+#
+# usage: installcheck.sh files|validate|starts|deb|hidpi BUILD_DIR APP_ID "ICON_SIZES" [GRIDPIXELS]
+set -euo pipefail
+
+mode=$1 build=$2 id=$3 sizes=$4 gridpixels=${5:-}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The files a user's system gets, relative to the root.
+expected_files() {
+    echo usr/bin/vandrel
+    echo "usr/share/applications/$id.desktop"
+    local size
+    for size in $sizes; do
+        echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    done
+    echo "usr/share/metainfo/$id.metainfo.xml"
+}
+
+install_tree() {
+    DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" \
+        || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+}
+
+# Starts Xvfb on a free display of its choosing; sets DISPLAY.
+start_x() {
+    local geometry=$1 fifo="$work/display"
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
+    pids+=($!)
+    local tries
+    for tries in $(seq 100); do
+        [ -s "$fifo" ] && break
+        sleep 0.1
+    done
+    [ -s "$fifo" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+    export DISPLAY=":$(head -n1 "$fifo")"
+}
+
+# Starts the installed binary with a fresh home and waits for its window;
+# prints the window id.
+start_vandrel() {
+    mkdir -p "$work/home" "$work/runtime"
+    chmod 700 "$work/runtime"
+    HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$work/root/usr/bin/vandrel" \
+        >"$work/vandrel.log" 2>&1 &
+    pids+=($!)
+    local window
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vandrel$' | head -n1) \
+        || { cat "$work/vandrel.log" >&2; fail "no window named Vandrel appeared"; }
+    kill -0 "${pids[-1]}" 2>/dev/null || fail "vandrel ended after showing its window"
+    echo "$window"
+}
+
+case "$mode" in
+files)
+    install_tree
+    actual=$(cd "$work/root" && find . -type f -printf '%P\n' | sort)
+    expected=$(expected_files | sort)
+    [ "$actual" = "$expected" ] \
+        || fail "installed files differ from the expected ones:
+$(diff <(echo "$expected") <(echo "$actual"))"
+    [ -x "$work/root/usr/bin/vandrel" ] || fail "usr/bin/vandrel is not executable"
+    file -b "$work/root/usr/bin/vandrel" | grep -q '^ELF .* executable' \
+        || fail "usr/bin/vandrel is not an ELF executable: $(file -b "$work/root/usr/bin/vandrel")"
+    for size in $sizes; do
+        icon="$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+        file -b "$icon" | grep -q "^PNG image data, $size x $size," \
+            || fail "icon ${size}x${size} is $(file -b "$icon")"
+    done
+    ;;
+validate)
+    install_tree
+    desktop="$work/root/usr/share/applications/$id.desktop"
+    metainfo="$work/root/usr/share/metainfo/$id.metainfo.xml"
+    desktop-file-validate "$desktop" || fail "desktop-file-validate refused $id.desktop"
+    # No network here, and the screenshot's address is only reachable once the
+    # repository is published; --strict fails on warnings and infos too.
+    appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli refused the metainfo"
+    grep -qx 'Name=Vandrel' "$desktop" || fail "the desktop entry is not named Vandrel"
+    grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's icon is not $id"
+    grep -qx 'Exec=vandrel' "$desktop" || fail "the desktop entry does not start vandrel"
+    grep -qx 'Categories=.*Development;.*' "$desktop" || fail "no Development category"
+    grep -qx 'Categories=.*Graphics;.*' "$desktop" || fail "no Graphics category"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+        || fail "the metainfo does not launch $id.desktop"
+    grep -q '<binary>vandrel</binary>' "$metainfo" || fail "the metainfo does not provide vandrel"
+    ;;
+starts)
+    install_tree
+    start_x 1024x768x24
+    start_vandrel >/dev/null
+    ;;
+deb)
+    cpack --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 \
+        || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+    debs=("$work"/packages/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
+    info=$(dpkg-deb --info "${debs[0]}")
+    echo "$info"
+    for field in 'Package: vandrel' 'Maintainer: The Vandrel developers' 'Section: devel' \
+                 'Architecture: amd64'; do
+        grep -qx " $field" <<<"$info" || fail "the package has no '$field'"
+    done
+    depends=$(sed -n 's/^ Depends: //p' <<<"$info")
+    for package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
+        [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] \
+            || fail "the package does not depend on $package"
+    done
+    contents=$(dpkg-deb --contents "${debs[0]}")
+    echo "$contents"
+    while read -r path; do
+        grep -Eq " \./$path\$" <<<"$contents" || fail "the package does not hold $path"
+    done < <(expected_files)
+    grep -Eq '^-rwxr-xr-x .* \./usr/bin/vandrel$' <<<"$contents" \
+        || fail "usr/bin/vandrel is not executable in the package"
+    ;;
+hidpi)
+    install_tree
+    # Twice the editor's design size fits with room to spare.
+    start_x 1280x1152x24
+    export QT_SCALE_FACTOR=2
+    start_vandrel >/dev/null
+    # The client area's design origin (106,125), in physical pixels.
+    client_x=212 client_y=250
+    # Set row 3, column 5 by a click on its centre, so both images are seen.
+    xdotool mousemove $((client_x + 2 * (48 + 24 * 4) + 22)) $((client_y + 2 * (64 + 24 * 2) + 22)) \
+        click 1
+    for tries in $(seq 20); do
+        import -window root "png:$work/screen.png"
+        "$gridpixels" "$work/screen.png" $client_x $client_y 2 21 2>"$work/grid.log" && exit 0
+        sleep 0.25
+    done
+    cat "$work/grid.log" >&2
+    fail "the cells are not at twice their design size and place"
+    ;;
+*)
+    echo "usage: $0 files|validate|starts|deb|hidpi BUILD_DIR APP_ID \"ICON_SIZES\" [GRIDPIXELS]" >&2
+    exit 2
+    ;;
+esac
