@@ -1,8 +1,12 @@
 #include "windowregistry.h"
 
+#include "about/aboutwindow.h"
+#include "about/programicon.h"
 #include "editor/editorwindow.h"
 #include "files/loaddialog.h"
 #include "files/savedialog.h"
+
+#include <QGuiApplication>
 
 namespace {
 
@@ -13,7 +17,12 @@ std::size_t slot(WindowId id)
 
 }
 
-WindowRegistry::WindowRegistry(Platform &platform) : desktop(platform) {}
+WindowRegistry::WindowRegistry(Platform &platform) : desktop(platform)
+{
+    // Set once for the application, so all six windows and the message boxes
+    // carry it.
+    QGuiApplication::setWindowIcon(programIcon());
+}
 
 WindowRegistry::~WindowRegistry()
 {
@@ -59,6 +68,8 @@ QWidget *WindowRegistry::create(WindowId id)
         break;
     case WindowId::Author:
     case WindowId::Prog:
+        created = new AboutWindow(id);
+        break;
     case WindowId::Export:
         break;
     }

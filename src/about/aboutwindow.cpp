@@ -1,0 +1,65 @@
+#include "aboutwindow.h"
+
+#include "app/twips.h"
+#include "programicon.h"
+#include "stretchedpicture.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr int clientWidth = 4680, clientHeight = 3195;
+
+const QString authorAddress = QStringLiteral("vandrel@users.noreply.example");
+
+// The address is longer than the label is wide: let it wrap after the "@"
+// and before each dot, where a reader expects a break.
+QString breakableAddress()
+{
+    const QChar breakHere(0x200B);  // zero-width space
+    QString shown = authorAddress;
+    shown.replace(QLatin1Char('.'), QString(breakHere) + QLatin1Char('.'));
+    shown.replace(QLatin1Char('@'), QStringLiteral("@") + breakHere);
+    return shown;
+}
+
+}
+
+QString AboutWindow::authorText()
+{
+    return QStringLiteral("Made by the Vandrel developers, 2026. "
+                          "Feedback and suggestions are welcome by e-mail: ")
+           + authorAddress;
+}
+
+QString AboutWindow::programText()
+{
+    return QStringLiteral("This program is for use with the assembler language with black and "
+                          "white calculators.  I am not responsible for any effects this program "
+                          "may have on your PC/Calculator.");
+}
+
+AboutWindow::AboutWindow(WindowId which)
+{
+    const bool author = which == WindowId::Author;
+    setObjectName(author ? QStringLiteral("Author") : QStringLiteral("prog"));
+    setWindowTitle(author ? QStringLiteral("About the Author") : QStringLiteral("About the Program"));
+    setFixedSize(twipsRect(0, 0, clientWidth, clientHeight).size());
+
+    auto *image = new StretchedPicture(programIconImage(), this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(twipsRect(240, 360, 1440, 1920));
+    image->setAccessibleName(QStringLiteral("Vandrel program icon"));
+
+    const QString text = author ? authorText() : programText();
+    QString shown = text;
+    if (author)
+        shown.replace(authorAddress, breakableAddress());
+    auto *label = new QLabel(shown, this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(author ? twipsRect(2640, 360, 1575, 1935) : twipsRect(2160, 360, 1935, 1935));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setAccessibleName(text);
+}
