@@ -5,6 +5,21 @@
 #include <QMessageBox>
 #include <QMimeData>
 
+namespace {
+
+// Runs a modal box, then hands the keyboard back to the window that asked.
+// Without a window manager nothing else does, and that window's shortcuts
+// would stay dead until it is clicked.
+int runModal(QMessageBox &box, QWidget *parent)
+{
+    const int answer = box.exec();
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
+    return answer;
+}
+
+}
+
 void QtPlatform::beep()
 {
     QApplication::beep();
@@ -16,13 +31,13 @@ bool QtPlatform::askYesNo(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return runModal(box, parent) == QMessageBox::Yes;
 }
 
 void QtPlatform::showError(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    runModal(box, parent);
 }
 
 void QtPlatform::putClipboardText(const QString &text, bool clearFirst)

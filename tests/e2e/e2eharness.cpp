@@ -1,0 +1,609 @@
+#include "e2eharness.h"
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
+namespace {
+
+constexpr int toolTimeout = 20000;
+constexpr int pollInterval = 50;
+constexpr int stopTimeout = 5000;
+const QString editorTitle = QStringLiteral("Vandrel");
+
+// A whole-title match for xdotool's extended regular expressions.
+QString titlePattern(const QString &title)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (special.contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('$');
+}
+
+QString tail(const QByteArray &text, int length = 2000)
+{
+    return QString::fromLocal8Bit(text.right(length)).trimmed();
+}
+
+QString tailOfFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return tail(file.readAll());
+}
+
+QString colourName(const QColor &colour)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+}
+
+E2eHarness::E2eHarness()
+{
+    environment = QProcessEnvironment::systemEnvironment();
+    // Nothing from the caller's desktop may reach the program: no other
+    // platform plugin or scaling, no session bus, no session manager.
+    const QStringList names = environment.keys();
+    for (const QString &name : names) {
+        if (name.startsWith(QLatin1String("QT_")) || name.startsWith(QLatin1String("XDG_")))
+            environment.remove(name);
+    }
+    for (const char *name : {"WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                             "SESSION_MANAGER", "DESKTOP_SESSION"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    const QString home = homePath();
+    const QString runtime = scratch.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(home);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                       | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QLatin1String("/.config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QLatin1String("/.cache"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QLatin1String("/.local/share"));
+}
+
+E2eHarness::~E2eHarness()
+{
+    for (auto &server : clipboardServers)
+        stop(*server);
+    stop(program);
+    stop(xvfb);
+}
+
+const char *E2eHarness::failure() const
+{
+    return failureText.constData();
+}
+
+bool E2eHarness::fail(const QString &why)
+{
+    failureText = why.toLocal8Bit();
+    return false;
+}
+
+QString E2eHarness::display() const
+{
+    return displayName;
+}
+
+QString E2eHarness::homePath() const
+{
+    return scratch.filePath(QStringLiteral("home"));
+}
+
+QString E2eHarness::scratchPath() const
+{
+    return scratch.path();
+}
+
+void E2eHarness::startGuarded(QProcess &process, const QString &path, const QStringList &arguments)
+{
+#ifdef Q_OS_LINUX
+    // Should the test itself be killed (a CTest timeout), the kernel ends
+    // the X server, the program and xclip with it.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(scratch.path());
+    process.start(path, arguments);
+}
+
+void E2eHarness::stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(stopTimeout)) {
+        process.kill();
+        process.waitForFinished(stopTimeout);
+    }
+}
+
+bool E2eHarness::findTool(const QString &name, QString *path)
+{
+    // The system's own tools first: /usr/local may hold look-alikes.
+    *path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/bin")});
+    if (path->isEmpty())
+        *path = QStandardPaths::findExecutable(name);
+    if (path->isEmpty())
+        return fail(QStringLiteral("%1 is not installed; scripts/setup.sh test installs it")
+                            .arg(name));
+    return true;
+}
+
+bool E2eHarness::runTool(const QString &name, const QStringList &arguments, ToolRun *run)
+{
+    QString path;
+    if (!findTool(name, &path))
+        return false;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(scratch.path());
+    process.start(path, arguments);
+    if (!process.waitForStarted(toolTimeout))
+        return fail(QStringLiteral("%1 did not start: %2").arg(name, process.errorString()));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(toolTimeout)) {
+        process.kill();
+        process.waitForFinished(stopTimeout);
+        return fail(QStringLiteral("%1 %2 did not finish within %3 s")
+                            .arg(name, arguments.join(QLatin1Char(' ')))
+                            .arg(toolTimeout / 1000));
+    }
+    run->finished = process.exitStatus() == QProcess::NormalExit;
+    run->exitCode = process.exitCode();
+    run->out = process.readAllStandardOutput();
+    run->err = process.readAllStandardError();
+    if (!run->finished)
+        return fail(QStringLiteral("%1 crashed").arg(name));
+    return true;
+}
+
+bool E2eHarness::runToolOk(const QString &name, const QStringList &arguments, QByteArray *out)
+{
+    ToolRun run;
+    if (!runTool(name, arguments, &run))
+        return false;
+    if (run.exitCode != 0)
+        return fail(QStringLiteral("%1 %2 failed with status %3: %4")
+                            .arg(name, arguments.join(QLatin1Char(' ')))
+                            .arg(run.exitCode)
+                            .arg(tail(run.err)));
+    if (out)
+        *out = run.out;
+    return true;
+}
+
+bool E2eHarness::start()
+{
+    return startDisplay() && startProgram() && waitForWindow(editorTitle, nullptr, startTimeout)
+           && waitForFocus(editorTitle, startTimeout);
+}
+
+bool E2eHarness::startDisplay()
+{
+    if (!scratch.isValid())
+        return fail(QStringLiteral("no temporary folder: %1").arg(scratch.errorString()));
+    QString path;
+    if (!findTool(QStringLiteral("Xvfb"), &path))
+        return false;
+    // Xvfb picks the first free display itself and writes its number to
+    // standard output once it accepts clients.
+    const QString log = scratch.filePath(QStringLiteral("xvfb.log"));
+    xvfb.setStandardErrorFile(log);
+    startGuarded(xvfb, path,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    if (!xvfb.waitForStarted(startTimeout))
+        return fail(QStringLiteral("Xvfb did not start: %1").arg(xvfb.errorString()));
+
+    QByteArray number;
+    const QDeadlineTimer deadline(startTimeout);
+    while (!number.contains('\n')) {
+        if (xvfb.state() == QProcess::NotRunning || deadline.hasExpired())
+            return fail(QStringLiteral("Xvfb gave no display number: %1").arg(tailOfFile(log)));
+        xvfb.waitForReadyRead(pollInterval);
+        number += xvfb.readAllStandardOutput();
+    }
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!ok)
+        return fail(QStringLiteral("Xvfb wrote no display number: '%1'")
+                            .arg(QString::fromLatin1(number)));
+    displayName = QStringLiteral(":%1").arg(n);
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    return true;
+}
+
+bool E2eHarness::startProgram()
+{
+    if (displayName.isEmpty())
+        return fail(QStringLiteral("startProgram() before startDisplay()"));
+    const QString path = QStringLiteral(VANDREL_BINARY);
+    if (!QFileInfo(path).isExecutable())
+        return fail(QStringLiteral("no program at %1").arg(path));
+    const QString log = scratch.filePath(QStringLiteral("vandrel.log"));
+    program.setStandardOutputFile(log);
+    program.setStandardErrorFile(log, QIODevice::Append);
+    startGuarded(program, path, {});
+    if (!program.waitForStarted(startTimeout))
+        return fail(QStringLiteral("vandrel did not start: %1").arg(program.errorString()));
+    programStarted = true;
+    return true;
+}
+
+QString E2eHarness::programReport()
+{
+    QString report;
+    if (program.exitStatus() == QProcess::CrashExit)
+        report = QStringLiteral("vandrel crashed");
+    else
+        report = QStringLiteral("vandrel ended with status %1").arg(program.exitCode());
+    const QString output = tailOfFile(scratch.filePath(QStringLiteral("vandrel.log")));
+    if (!output.isEmpty())
+        report += QStringLiteral("; its output:\n") + output;
+    return report;
+}
+
+bool E2eHarness::programRunning()
+{
+    if (program.state() == QProcess::Running)
+        program.waitForFinished(0);
+    return program.state() != QProcess::NotRunning;
+}
+
+bool E2eHarness::waitForExit(int *exitCode, int timeoutMs)
+{
+    if (!programStarted)
+        return fail(QStringLiteral("vandrel was never started"));
+    if (program.state() != QProcess::NotRunning && !program.waitForFinished(timeoutMs)
+        && program.state() != QProcess::NotRunning)
+        return fail(QStringLiteral("vandrel still runs after %1 s").arg(timeoutMs / 1000));
+    if (program.exitStatus() != QProcess::NormalExit)
+        return fail(programReport());
+    *exitCode = program.exitCode();
+    return true;
+}
+
+bool E2eHarness::waitUntil(const std::function<bool(QString *)> &condition, const QString &what,
+                           int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QString note;
+    for (;;) {
+        note.clear();
+        if (condition(&note))
+            return true;
+        if (programStarted && !programRunning())
+            return fail(QStringLiteral("while waiting for %1: %2").arg(what, programReport()));
+        if (deadline.hasExpired()) {
+            QString why = QStringLiteral("timed out after %1 s waiting for %2")
+                                  .arg(timeoutMs / 1000)
+                                  .arg(what);
+            if (!note.isEmpty())
+                why += QStringLiteral(": ") + note;
+            return fail(why);
+        }
+        QTest::qWait(pollInterval);
+    }
+}
+
+bool E2eHarness::shownWindows(const QString &title, QList<ShownWindow> *windows)
+{
+    windows->clear();
+    ToolRun run;
+    if (!runTool(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                  titlePattern(title), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                  QStringLiteral("%@")},
+                 &run))
+        return false;
+    // xdotool ends with 1 when nothing matches; a window that goes between
+    // the search and the geometry query is simply not reported.
+    ShownWindow window;
+    const QList<QByteArray> lines = run.out.split('\n');
+    for (const QByteArray &line : lines) {
+        const int equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArray name = line.left(equals);
+        const QByteArray value = line.mid(equals + 1);
+        if (name == "WINDOW")
+            window = ShownWindow{value.toULongLong(), QRect()};
+        else if (name == "X")
+            window.geometry.moveLeft(value.toInt());
+        else if (name == "Y")
+            window.geometry.moveTop(value.toInt());
+        else if (name == "WIDTH")
+            window.geometry.setWidth(value.toInt());
+        else if (name == "HEIGHT")
+            window.geometry.setHeight(value.toInt());
+        else if (name == "SCREEN" && window.id != 0)
+            windows->append(window);
+    }
+    return true;
+}
+
+bool E2eHarness::waitForWindow(const QString &title, ShownWindow *window, int timeoutMs)
+{
+    return waitUntil(
+            [&](QString *note) {
+                QList<ShownWindow> found;
+                if (!shownWindows(title, &found)) {
+                    *note = QString::fromLocal8Bit(failureText);
+                    return false;
+                }
+                if (found.isEmpty())
+                    return false;
+                if (window)
+                    *window = found.first();
+                return true;
+            },
+            QStringLiteral("a shown window \"%1\"").arg(title), timeoutMs);
+}
+
+bool E2eHarness::waitForWindowCount(const QString &title, int count, QList<ShownWindow> *windows,
+                                    int timeoutMs)
+{
+    return waitUntil(
+            [&](QString *note) {
+                QList<ShownWindow> found;
+                if (!shownWindows(title, &found)) {
+                    *note = QString::fromLocal8Bit(failureText);
+                    return false;
+                }
+                *note = QStringLiteral("%1 shown").arg(found.size());
+                if (found.size() != count)
+                    return false;
+                if (windows)
+                    *windows = found;
+                return true;
+            },
+            QStringLiteral("%1 shown window(s) \"%2\"").arg(count).arg(title), timeoutMs);
+}
+
+bool E2eHarness::waitForWindowHidden(const QString &title, int timeoutMs)
+{
+    return waitForWindowCount(title, 0, nullptr, timeoutMs);
+}
+
+bool E2eHarness::focusedWindow(quint64 *window)
+{
+    QByteArray out;
+    if (!runToolOk(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")},
+                   &out))
+        return false;
+    bool ok = false;
+    *window = out.trimmed().toULongLong(&ok);
+    return ok || fail(QStringLiteral("xdotool reported no focus window: '%1'")
+                              .arg(QString::fromLatin1(out.trimmed())));
+}
+
+bool E2eHarness::waitForFocus(quint64 window, int timeoutMs)
+{
+    return waitUntil(
+            [&](QString *note) {
+                quint64 focused = 0;
+                if (!focusedWindow(&focused)) {
+                    *note = QString::fromLocal8Bit(failureText);
+                    return false;
+                }
+                *note = QStringLiteral("the focus is on window %1").arg(focused);
+                return focused == window;
+            },
+            QStringLiteral("the keyboard focus on window %1").arg(window), timeoutMs);
+}
+
+bool E2eHarness::waitForFocus(const QString &title, int timeoutMs)
+{
+    return waitUntil(
+            [&](QString *note) {
+                QList<ShownWindow> found;
+                quint64 focused = 0;
+                if (!shownWindows(title, &found) || !focusedWindow(&focused)) {
+                    *note = QString::fromLocal8Bit(failureText);
+                    return false;
+                }
+                *note = QStringLiteral("the focus is on window %1").arg(focused);
+                for (const ShownWindow &window : found) {
+                    if (window.id == focused)
+                        return true;
+                }
+                return false;
+            },
+            QStringLiteral("the keyboard focus on \"%1\"").arg(title), timeoutMs);
+}
+
+bool E2eHarness::moveMouse(QPoint screen)
+{
+    return runToolOk(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                      QString::number(screen.x()), QString::number(screen.y())});
+}
+
+bool E2eHarness::clickAt(QPoint screen)
+{
+    return runToolOk(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                      QString::number(screen.x()), QString::number(screen.y()),
+                      QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool E2eHarness::key(const QString &keys)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+    arguments += keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return runToolOk(QStringLiteral("xdotool"), arguments);
+}
+
+bool E2eHarness::typeText(const QString &text)
+{
+    return runToolOk(QStringLiteral("xdotool"),
+                     {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                      QStringLiteral("--"), text});
+}
+
+bool E2eHarness::screenshot(QImage *image)
+{
+    // Truecolour PNG: a screen of greys alone would come as a grey PNG whose
+    // colour profile libpng warns about.
+    QByteArray png;
+    if (!runToolOk(QStringLiteral("import"),
+                   {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
+                    QStringLiteral("png24:-")},
+                   &png))
+        return false;
+    if (!image->loadFromData(png, "PNG"))
+        return fail(QStringLiteral("import gave no PNG image (%1 bytes)").arg(png.size()));
+    return true;
+}
+
+QColor E2eHarness::pixel(int x, int y)
+{
+    QImage image;
+    if (!screenshot(&image))
+        return QColor();
+    if (!image.rect().contains(x, y)) {
+        fail(QStringLiteral("(%1,%2) is off the screen").arg(x).arg(y));
+        return QColor();
+    }
+    return image.pixelColor(x, y);
+}
+
+bool E2eHarness::waitForScreen(const std::function<bool(const QImage &, QString *)> &check,
+                               QImage *last, int timeoutMs)
+{
+    return waitUntil(
+            [&](QString *note) {
+                QImage image;
+                if (!screenshot(&image)) {
+                    *note = QString::fromLocal8Bit(failureText);
+                    return false;
+                }
+                if (last)
+                    *last = image;
+                return check(image, note);
+            },
+            QStringLiteral("the screen"), timeoutMs);
+}
+
+bool E2eHarness::waitForPixels(const QList<QPoint> &points, const QColor &colour, QImage *last,
+                               int timeoutMs)
+{
+    return waitForScreen(
+            [&](const QImage &image, QString *note) {
+                QStringList wrong;
+                for (const QPoint &point : points) {
+                    const QColor seen = image.pixelColor(point);
+                    if (seen.rgb() != colour.rgb())
+                        wrong += QStringLiteral("(%1,%2) is %3")
+                                         .arg(point.x())
+                                         .arg(point.y())
+                                         .arg(colourName(seen));
+                }
+                *note = QStringLiteral("wanted %1; ").arg(colourName(colour))
+                        + wrong.mid(0, 8).join(QStringLiteral(", "));
+                return wrong.isEmpty();
+            },
+            last, timeoutMs);
+}
+
+bool E2eHarness::clipboard(const QByteArray &target, QByteArray *data)
+{
+    return runToolOk(QStringLiteral("xclip"),
+                     {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o"),
+                      QStringLiteral("-t"), QString::fromLatin1(target)},
+                     data);
+}
+
+bool E2eHarness::clipboardTargets(QByteArrayList *targets)
+{
+    QByteArray out;
+    if (!clipboard("TARGETS", &out))
+        return false;
+    targets->clear();
+    const QList<QByteArray> lines = out.split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.trimmed().isEmpty())
+            targets->append(line.trimmed());
+    }
+    return true;
+}
+
+bool E2eHarness::waitForClipboard(const QByteArray &target, const QByteArray &expected,
+                                  int timeoutMs)
+{
+    return waitUntil(
+            [&](QString *note) {
+                QByteArray seen;
+                if (!clipboard(target, &seen)) {
+                    *note = QString::fromLocal8Bit(failureText);
+                    return false;
+                }
+                *note = QStringLiteral("it holds %1 bytes: %2")
+                                .arg(seen.size())
+                                .arg(QString::fromLatin1(seen.left(200).toPercentEncoding(" .%")));
+                return seen == expected;
+            },
+            QStringLiteral("%1 on the clipboard as %2 (%3 bytes)")
+                    .arg(QString::fromLatin1(expected.left(200).toPercentEncoding(" .%")),
+                         QString::fromLatin1(target))
+                    .arg(expected.size()),
+            timeoutMs);
+}
+
+bool E2eHarness::putClipboard(const QByteArray &target, const QByteArray &data)
+{
+    QString path;
+    if (!findTool(QStringLiteral("xclip"), &path))
+        return false;
+    const QString file =
+            scratch.filePath(QStringLiteral("clipboard-%1").arg(clipboardServers.size() + 1));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+        return fail(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+    out.close();
+
+    // -quiet keeps xclip in the foreground, so it stays ours to end.
+    auto server = std::make_unique<QProcess>();
+    server->setStandardOutputFile(QProcess::nullDevice());
+    server->setStandardErrorFile(file + QLatin1String(".log"));
+    startGuarded(*server, path,
+                 {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                  QStringLiteral("-t"), QString::fromLatin1(target), QStringLiteral("-i"), file});
+    QProcess &started = *server;
+    clipboardServers.push_back(std::move(server));
+    if (!started.waitForStarted(toolTimeout))
+        return fail(QStringLiteral("xclip did not start: %1").arg(started.errorString()));
+    return waitUntil(
+            [&](QString *note) {
+                if (started.state() == QProcess::NotRunning) {
+                    *note = QStringLiteral("xclip ended: %1")
+                                    .arg(tailOfFile(file + QLatin1String(".log")));
+                    return false;
+                }
+                QByteArrayList targets;
+                return clipboardTargets(&targets) && targets.contains(target);
+            },
+            QStringLiteral("xclip to offer %1").arg(QString::fromLatin1(target)));
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A top-level X window that is mapped and viewable, with its place on the screen.
+struct ShownWindow
+{
+    quint64 id = 0;
+    QRect geometry;
+};
+
+// Drives the real vandrel binary on a private X server: its own Xvfb with no
+// window manager, real XTEST input through xdotool, screenshots through
+// ImageMagick's import and the real X clipboard through xclip. The program
+// gets a temporary HOME, so nothing touches the user's own files.
+//
+// Every helper returns false on failure and leaves the reason in failure(),
+// for QVERIFY2(e2e.clickAt(p), e2e.failure()). Every wait polls against a
+// deadline, and the destructor ends every process the harness started.
+class E2eHarness
+{
+public:
+    // Generous, because the tests share two cores with other work.
+    static constexpr int startTimeout = 60000;
+    static constexpr int waitTimeout = 30000;
+
+    E2eHarness();
+    ~E2eHarness();
+
+    E2eHarness(const E2eHarness &) = delete;
+    E2eHarness &operator=(const E2eHarness &) = delete;
+
+    // Why the last helper that returned false failed.
+    const char *failure() const;
+
+    // startDisplay(), startProgram(), then waits until the editor window
+    // "Vandrel" is shown and holds the keyboard focus.
+    bool start();
+    bool startDisplay();
+    bool startProgram();
+
+    QString display() const;
+    // The program's HOME, an empty temporary folder at start.
+    QString homePath() const;
+    // A temporary folder of the test's own, beside HOME.
+    QString scratchPath() const;
+
+    // Windows, matched by their whole title.
+    bool shownWindows(const QString &title, QList<ShownWindow> *windows);
+    bool waitForWindow(const QString &title, ShownWindow *window = nullptr,
+                       int timeoutMs = waitTimeout);
+    bool waitForWindowCount(const QString &title, int count, QList<ShownWindow> *windows = nullptr,
+                            int timeoutMs = waitTimeout);
+    bool waitForWindowHidden(const QString &title, int timeoutMs = waitTimeout);
+    // The X window holding the keyboard focus (the root when none does).
+    bool focusedWindow(quint64 *window);
+    bool waitForFocus(quint64 window, int timeoutMs = waitTimeout);
+    // Waits until a shown window of that title holds the keyboard focus.
+    bool waitForFocus(const QString &title, int timeoutMs = waitTimeout);
+
+    // Real input through XTEST; keys go to the window holding the focus.
+    bool clickAt(QPoint screen);
+    bool clickAt(int x, int y) { return clickAt(QPoint(x, y)); }
+    bool moveMouse(QPoint screen);
+    // xdotool key names, several separated by spaces: "ctrl+q", "Tab Return".
+    bool key(const QString &keys);
+    bool typeText(const QString &text);
+
+    // The whole 1024x768 screen.
+    bool screenshot(QImage *image);
+    // One pixel of a fresh screenshot; an invalid colour on failure.
+    QColor pixel(int x, int y);
+    // Takes screenshots until check accepts one; check explains a refusal in
+    // its second argument, which ends up in failure() at the deadline.
+    bool waitForScreen(const std::function<bool(const QImage &, QString *)> &check,
+                       QImage *last = nullptr, int timeoutMs = waitTimeout);
+    bool waitForPixels(const QList<QPoint> &points, const QColor &colour, QImage *last = nullptr,
+                       int timeoutMs = waitTimeout);
+
+    // The CLIPBOARD selection, byte for byte, in one target ("UTF8_STRING",
+    // "image/png"); false when nobody owns it or it lacks the target.
+    bool clipboard(const QByteArray &target, QByteArray *data);
+    bool clipboardTargets(QByteArrayList *targets);
+    bool waitForClipboard(const QByteArray &target, const QByteArray &expected,
+                          int timeoutMs = waitTimeout);
+    // Puts data on the clipboard in one target through an xclip that keeps
+    // serving it until another client takes the clipboard; returns once the
+    // clipboard offers the target.
+    bool putClipboard(const QByteArray &target, const QByteArray &data);
+
+    bool programRunning();
+    // Waits for the program to end by itself; false on a crash or timeout.
+    bool waitForExit(int *exitCode, int timeoutMs = waitTimeout);
+
+    // Polls condition until it holds; at the deadline, or when the program
+    // has ended meanwhile, fails with what and the condition's last note.
+    bool waitUntil(const std::function<bool(QString *)> &condition, const QString &what,
+                   int timeoutMs = waitTimeout);
+
+private:
+    struct ToolRun
+    {
+        bool finished = false;
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    bool fail(const QString &why);
+    bool findTool(const QString &name, QString *path);
+    bool runTool(const QString &name, const QStringList &arguments, ToolRun *run);
+    bool runToolOk(const QString &name, const QStringList &arguments, QByteArray *out = nullptr);
+    void startGuarded(QProcess &process, const QString &program, const QStringList &arguments);
+    QString programReport();
+    void stop(QProcess &process);
+
+    QTemporaryDir scratch;
+    QProcessEnvironment environment;
+    QString displayName;
+    QProcess xvfb;
+    QProcess program;
+    bool programStarted = false;
+    std::vector<std::unique_ptr<QProcess>> clipboardServers;
+    QByteArray failureText;
+};

@@ -1,0 +1,342 @@
+#include "e2eharness.h"
+#include "editorscreen.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <memory>
+
+using CellList = QList<int>;
+
+namespace {
+
+const QString editorTitle = QStringLiteral("Vandrel");
+const QColor white(255, 255, 255);
+const QColor black(0, 0, 0);
+const QByteArray designTimeText = QByteArrayLiteral("    Binary Box\r\n");
+
+// The centre and the four corners of each listed cell.
+QList<QPoint> cellPoints(const CellList &cells)
+{
+    QList<QPoint> points;
+    for (int k : cells) {
+        const QRect place = EditorScreen::cell(k);
+        points << EditorScreen::cellCentre(k) << place.topLeft() << place.topRight()
+               << place.bottomLeft() << place.bottomRight();
+    }
+    return points;
+}
+
+CellList cellsOtherThan(const CellList &cells)
+{
+    CellList others;
+    for (int k = 1; k <= 64; ++k) {
+        if (!cells.contains(k))
+            others << k;
+    }
+    return others;
+}
+
+// True when every listed cell shows colour on the screenshot.
+bool cellsShow(const QImage &screen, const CellList &cells, const QColor &colour, QString *why)
+{
+    for (int k : cells) {
+        for (const QPoint &point : cellPoints({k})) {
+            const QColor seen = screen.pixelColor(point);
+            if (seen.rgb() != colour.rgb()) {
+                *why = QStringLiteral("cell %1 at (%2,%3) shows (%4,%5,%6)")
+                               .arg(k)
+                               .arg(point.x())
+                               .arg(point.y())
+                               .arg(seen.red())
+                               .arg(seen.green())
+                               .arg(seen.blue());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// True when the listed cells are black and all others white.
+bool gridShows(const QImage &screen, const CellList &set, QString *why)
+{
+    return cellsShow(screen, set, black, why) && cellsShow(screen, cellsOtherThan(set), white, why);
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+}
+
+class TestE2eEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithWhiteCellsAtDesignPlaces();
+    void clicksToggleCells_data();
+    void clicksToggleCells();
+    void backgroundClickChangesNoCell_data();
+    void backgroundClickChangesNoCell();
+    void copyRightAfterStartGivesDesignText();
+    void updateThenCopyPutsBinaryBox_data();
+    void updateThenCopyPutsBinaryBox();
+    void copyButtonKeepsOtherFormatsMenuClears();
+    void quitAnsweredYesEnds();
+    void quitAnsweredNoKeepsRunning_data();
+    void quitAnsweredNoKeepsRunning();
+
+private:
+    bool clickCells(const CellList &cells);
+    bool waitForGrid(const CellList &set);
+
+    std::unique_ptr<E2eHarness> e2e;
+};
+
+void TestE2eEditor::init()
+{
+    e2e = std::make_unique<E2eHarness>();
+    QVERIFY2(e2e->start(), e2e->failure());
+}
+
+void TestE2eEditor::cleanup()
+{
+    e2e.reset();
+}
+
+bool TestE2eEditor::clickCells(const CellList &cells)
+{
+    for (int k : cells) {
+        if (!e2e->clickAt(EditorScreen::cellCentre(k)))
+            return false;
+    }
+    return true;
+}
+
+bool TestE2eEditor::waitForGrid(const CellList &set)
+{
+    return e2e->waitForScreen(
+            [&](const QImage &screen, QString *why) { return gridShows(screen, set, why); });
+}
+
+void TestE2eEditor::startsWithWhiteCellsAtDesignPlaces()
+{
+    QList<ShownWindow> windows;
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 1, &windows), e2e->failure());
+    const QRect frame = windows.first().geometry;
+    const QRect client = EditorScreen::clientArea;
+    // No window manager: the window is exactly its menu bar over the client area.
+    QCOMPARE(frame.left(), client.left());
+    QCOMPARE(frame.width(), client.width());
+    QCOMPARE(frame.bottom(), client.bottom());
+    QVERIFY(frame.top() < client.top());
+
+    quint64 focused = 0;
+    QVERIFY2(e2e->focusedWindow(&focused), e2e->failure());
+    QCOMPARE(focused, windows.first().id);
+
+    QImage screen;
+    QVERIFY2(e2e->screenshot(&screen), e2e->failure());
+    QCOMPARE(screen.size(), QSize(1024, 768));
+    QString why;
+    QVERIFY2(cellsShow(screen, cellsOtherThan({}), white, &why), qPrintable(why));
+    // Just outside every cell, in the 2-pixel gaps and around the grid,
+    // lies the window's background.
+    for (int k = 1; k <= 64; ++k) {
+        const QRect place = EditorScreen::cell(k);
+        const QPoint centre = EditorScreen::cellCentre(k);
+        const QPoint outside[] = {{place.left() - 1, centre.y()},  {place.right() + 1, centre.y()},
+                                  {place.right() + 2, centre.y()}, {centre.x(), place.top() - 1},
+                                  {centre.x(), place.bottom() + 1}, {centre.x(), place.bottom() + 2}};
+        for (const QPoint &point : outside) {
+            QVERIFY2(screen.pixelColor(point).rgb() != white.rgb(),
+                     qPrintable(QStringLiteral("white beside cell %1 at (%2,%3)")
+                                        .arg(k)
+                                        .arg(point.x())
+                                        .arg(point.y())));
+        }
+    }
+}
+
+void TestE2eEditor::clicksToggleCells_data()
+{
+    QTest::addColumn<CellList>("cells");
+    QTest::newRow("top left") << CellList{1};
+    QTest::newRow("four corners") << CellList{1, 8, 57, 64};
+    QTest::newRow("neighbours across a gap") << CellList{27, 28, 35, 36};
+    QTest::newRow("diagonal") << CellList{1, 10, 19, 28, 37, 46, 55, 64};
+}
+
+void TestE2eEditor::clicksToggleCells()
+{
+    QFETCH(CellList, cells);
+    QVERIFY2(clickCells(cells), e2e->failure());
+    QVERIFY2(waitForGrid(cells), e2e->failure());
+
+    // A second click on a set cell clears it again, and only it.
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(cells.first())), e2e->failure());
+    QVERIFY2(waitForGrid(cells.mid(1)), e2e->failure());
+}
+
+void TestE2eEditor::backgroundClickChangesNoCell_data()
+{
+    const QPoint origin = EditorScreen::clientOrigin;
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("gap between two cells") << origin + QPoint(48 + 22, 64 + 11);
+    QTest::newRow("gap between two rows") << origin + QPoint(48 + 11, 64 + 23);
+    QTest::newRow("inside the grid frame") << origin + QPoint(40, 100);
+    QTest::newRow("grid frame line") << origin + QPoint(32, 100);
+    QTest::newRow("above the grid") << origin + QPoint(100, 20);
+    QTest::newRow("Binary Box") << origin + QPoint(114, 330);
+}
+
+void TestE2eEditor::backgroundClickChangesNoCell()
+{
+    QFETCH(QPoint, at);
+    QVERIFY2(e2e->clickAt(at), e2e->failure());
+    // Clicks are handled in order, so once the later click on cell 64 shows,
+    // the background click has been handled too.
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(64)), e2e->failure());
+    QVERIFY2(waitForGrid({64}), e2e->failure());
+}
+
+void TestE2eEditor::copyRightAfterStartGivesDesignText()
+{
+    QVERIFY2(e2e->clickAt(EditorScreen::copyButton()), e2e->failure());
+    QVERIFY2(e2e->waitForClipboard("UTF8_STRING", designTimeText), e2e->failure());
+    // Whichever text form a pasting program asks for, it gets the same bytes.
+    for (const QByteArray &target : {QByteArray("STRING"), QByteArray("text/plain")}) {
+        QByteArray text;
+        QVERIFY2(e2e->clipboard(target, &text), e2e->failure());
+        QCOMPARE(text, designTimeText);
+    }
+}
+
+void TestE2eEditor::updateThenCopyPutsBinaryBox_data()
+{
+    QTest::addColumn<CellList>("cells");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty grid") << CellList{}
+                                << QByteArray(".db %00000000\r\n.db %00000000\r\n"
+                                              ".db %00000000\r\n.db %00000000\r\n"
+                                              ".db %00000000\r\n.db %00000000\r\n"
+                                              ".db %00000000\r\n.db %00000000");
+    QTest::newRow("four corners") << CellList{1, 8, 57, 64}
+                                  << QByteArray(".db %10000001\r\n.db %00000000\r\n"
+                                                ".db %00000000\r\n.db %00000000\r\n"
+                                                ".db %00000000\r\n.db %00000000\r\n"
+                                                ".db %00000000\r\n.db %10000001");
+    QTest::newRow("diagonal") << CellList{1, 10, 19, 28, 37, 46, 55, 64}
+                              << QByteArray(".db %10000000\r\n.db %01000000\r\n"
+                                            ".db %00100000\r\n.db %00010000\r\n"
+                                            ".db %00001000\r\n.db %00000100\r\n"
+                                            ".db %00000010\r\n.db %00000001");
+    QTest::newRow("cell 9 starts row 2") << CellList{9}
+                                         << QByteArray(".db %00000000\r\n.db %10000000\r\n"
+                                                       ".db %00000000\r\n.db %00000000\r\n"
+                                                       ".db %00000000\r\n.db %00000000\r\n"
+                                                       ".db %00000000\r\n.db %00000000");
+}
+
+void TestE2eEditor::updateThenCopyPutsBinaryBox()
+{
+    QFETCH(CellList, cells);
+    QFETCH(QByteArray, text);
+    QCOMPARE(text.size(), 118);
+
+    QVERIFY2(clickCells(cells), e2e->failure());
+    QVERIFY2(waitForGrid(cells), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::updateButton()), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::copyButton()), e2e->failure());
+    QVERIFY2(e2e->waitForClipboard("UTF8_STRING", text), e2e->failure());
+}
+
+void TestE2eEditor::copyButtonKeepsOtherFormatsMenuClears()
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 10));
+    picture.setPixelColor(3, 4, Qt::blue);
+    const QByteArray png = pngOf(picture);
+    QVERIFY(!png.isEmpty());
+    QVERIFY2(e2e->putClipboard("image/png", png), e2e->failure());
+
+    QVERIFY2(e2e->clickAt(EditorScreen::copyButton()), e2e->failure());
+    QVERIFY2(e2e->waitForClipboard("UTF8_STRING", designTimeText), e2e->failure());
+    QByteArray kept;
+    QVERIFY2(e2e->clipboard("image/png", &kept), e2e->failure());
+    QCOMPARE(kept, png);
+
+    // Ctrl+C runs Edit, Copy To Clipboard, which clears every format first.
+    QVERIFY2(e2e->key(QStringLiteral("ctrl+c")), e2e->failure());
+    QByteArrayList targets;
+    QVERIFY2(e2e->waitUntil(
+                     [&](QString *note) {
+                         if (!e2e->clipboardTargets(&targets))
+                             return false;
+                         *note = QString::fromLatin1(targets.join(' '));
+                         return !targets.contains("image/png") && targets.contains("UTF8_STRING");
+                     },
+                     QStringLiteral("the clipboard without image/png")),
+             e2e->failure());
+    QByteArray text;
+    QVERIFY2(e2e->clipboard("UTF8_STRING", &text), e2e->failure());
+    QCOMPARE(text, designTimeText);
+    // Asked for a target it does not offer, Qt answers with no bytes.
+    QByteArray gone;
+    QVERIFY(!e2e->clipboard("image/png", &gone) || gone.isEmpty());
+}
+
+void TestE2eEditor::quitAnsweredYesEnds()
+{
+    QVERIFY2(e2e->key(QStringLiteral("ctrl+q")), e2e->failure());
+    // The question box carries the program's name, beside the editor.
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 2), e2e->failure());
+    QVERIFY2(e2e->key(QStringLiteral("Return")), e2e->failure());
+    int status = -1;
+    QVERIFY2(e2e->waitForExit(&status), e2e->failure());
+    QCOMPARE(status, 0);
+}
+
+void TestE2eEditor::quitAnsweredNoKeepsRunning_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Escape") << QStringLiteral("Escape");
+    QTest::newRow("Tab to No, then Return") << QStringLiteral("Tab Return");
+    QTest::newRow("the N of No") << QStringLiteral("n");
+}
+
+void TestE2eEditor::quitAnsweredNoKeepsRunning()
+{
+    QFETCH(QString, answer);
+    QList<ShownWindow> windows;
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 1, &windows), e2e->failure());
+    const quint64 editor = windows.first().id;
+
+    QVERIFY2(e2e->key(QStringLiteral("ctrl+q")), e2e->failure());
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 2), e2e->failure());
+    QVERIFY2(e2e->key(answer), e2e->failure());
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 1, &windows), e2e->failure());
+    QCOMPARE(windows.first().id, editor);
+    QVERIFY(e2e->programRunning());
+
+    // The editor has the keyboard again: a second Ctrl+Q asks again.
+    QVERIFY2(e2e->waitForFocus(editor), e2e->failure());
+    QVERIFY2(e2e->key(QStringLiteral("ctrl+q")), e2e->failure());
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 2), e2e->failure());
+    QVERIFY2(e2e->key(QStringLiteral("Return")), e2e->failure());
+    int status = -1;
+    QVERIFY2(e2e->waitForExit(&status), e2e->failure());
+    QCOMPARE(status, 0);
+}
+
+QTEST_GUILESS_MAIN(TestE2eEditor)
+#include "tst_e2e_editor.moc"
