@@ -1,10 +1,9 @@
 #include "aboutwindow.h"
 
 #include "app/twips.h"
+#include "fittedlabel.h"
 #include "programicon.h"
 #include "stretchedpicture.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -55,11 +54,8 @@ AboutWindow::AboutWindow(WindowId which)
     QString shown = text;
     if (author)
         shown.replace(authorAddress, breakableAddress());
-    auto *label = new QLabel(shown, this);
+    auto *label = new FittedLabel(shown, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(author ? twipsRect(2640, 360, 1575, 1935) : twipsRect(2160, 360, 1935, 1935));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
     label->setAccessibleName(text);
 }

@@ -3,6 +3,7 @@
 #include "about/aboutwindow.h"
 #include "about/programicon.h"
 #include "editor/editorwindow.h"
+#include "export/exportdialog.h"
 #include "files/loaddialog.h"
 #include "files/savedialog.h"
 
@@ -71,6 +72,7 @@ QWidget *WindowRegistry::create(WindowId id)
         created = new AboutWindow(id);
         break;
     case WindowId::Export:
+        created = new ExportDialog(*this);
         break;
     }
     if (created)
@@ -122,6 +124,7 @@ void WindowRegistry::putSprite(const QString &boxText, const Cells &cells)
     }
 }
 
-void WindowRegistry::setBoxCopy(const QString &)
+void WindowRegistry::setBoxCopy(const QString &text)
 {
+    static_cast<ExportDialog *>(window(WindowId::Export))->setBoxCopy(text);
 }

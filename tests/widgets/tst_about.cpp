@@ -117,6 +117,8 @@ private slots:
     void frameCloseUnloadsAndMenuShowsAgain_data();
     void frameCloseUnloadsAndMenuShowsAgain();
     void editorStaysUsable();
+    void largeDesktopFontStillShowsWholeText_data();
+    void largeDesktopFontStillShowsWholeText();
 
 private:
     QWidget *open(WindowId id);
@@ -353,6 +355,30 @@ void TestAbout::editorStaysUsable()
     // Both about windows are still there, untouched.
     QVERIFY(author->isVisible() && author->isEnabled());
     QVERIFY(program->isVisible() && program->isEnabled());
+}
+
+void TestAbout::largeDesktopFontStillShowsWholeText_data()
+{
+    secondChoiceShowsTheSameWindow_data();
+}
+
+void TestAbout::largeDesktopFontStillShowsWholeText()
+{
+    QFETCH(WindowId, id);
+    const QFont saved = QApplication::font();
+    QFont large = saved;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    QWidget *window = open(id);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *label = window->findChild<QLabel *>(QStringLiteral("Label1"));
+    const int needed = label->heightForWidth(label->width());
+    const qreal shownSize = label->font().pointSizeF();
+    QApplication::setFont(saved);
+
+    QVERIFY2(needed <= label->height(), qPrintable(QStringLiteral("needs %1 px").arg(needed)));
+    QVERIFY(shownSize < 14);
+    QVERIFY(shownSize >= 6);
 }
 
 QTEST_MAIN(TestAbout)

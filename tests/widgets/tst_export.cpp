@@ -1,0 +1,494 @@
+#include "about/programicon.h"
+#include "app/windowregistry.h"
+#include "editor/editorwindow.h"
+#include "editor/textfield.h"
+#include "export/exportdialog.h"
+#include "files/drivelist.h"
+#include "files/folderlist.h"
+#include "model/iondemo.h"
+#include "support/fakeplatform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+const QString includeCaption = QStringLiteral("#include \"ion.inc\"");
+const QString descriptionCaption = QStringLiteral(".db \"Sprite Display\", 0");
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// What the editor shows, to tell that an export left it alone.
+struct EditorState {
+    Cells cells{};
+    QString box;
+    bool visible = false;
+    bool enabled = false;
+
+    bool operator==(const EditorState &other) const
+    {
+        return cells == other.cells && box == other.box && visible == other.visible
+               && enabled == other.enabled;
+    }
+};
+
+}
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstOpeningAsDesigned();
+    void controlsAtDesignPlaces_data();
+    void controlsAtDesignPlaces();
+    void focusOrder();
+    void openingAgainRefreshesBoxCopyOnly();
+    void updateAloneLeavesBoxCopy();
+    void okWritesSourceAndPutsAway_data();
+    void okWritesSourceAndPutsAway();
+    void okWritesThePathAsTyped_data();
+    void okWritesThePathAsTyped();
+    void unwritablePathShowsError_data();
+    void unwritablePathShowsError();
+    void exportThatRunsOutOfRoomKeepsOldFile();
+    void pathFollowsBrowsing();
+    void unreadableFolderIsReported();
+    void reopeningKeepsPathFrameCloseRestoresDefault();
+
+private:
+    ExportDialog *open();
+    ExportDialog *dialog() const;
+    template <typename T> T *control(const char *name) const;
+    void setPath(const QString &text);
+    void pressOk();
+    EditorState editorState() const;
+    QString home() const { return homeDir->path(); }
+    QString defaultPath() const { return QDir::toNativeSeparators(home() + "/filename.asm"); }
+
+    std::unique_ptr<QTemporaryDir> homeDir;
+    FakePlatform platform;
+    std::unique_ptr<WindowRegistry> windows;
+    EditorWindow *editor = nullptr;
+};
+
+void TestExport::init()
+{
+    // Every test exports inside a home folder of its own.
+    homeDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(homeDir->isValid());
+    qputenv("HOME", homeDir->path().toLocal8Bit());
+    QVERIFY(QDir(home()).mkpath(QStringLiteral("Sources")));
+
+    platform = FakePlatform();
+    windows = std::make_unique<WindowRegistry>(platform);
+    windows->show(WindowId::Sprite);
+    editor = windows->editor();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+}
+
+void TestExport::cleanup()
+{
+    windows.reset();
+    homeDir.reset();
+}
+
+ExportDialog *TestExport::open()
+{
+    editor->exportmen_Click();
+    return dialog();
+}
+
+ExportDialog *TestExport::dialog() const
+{
+    return qobject_cast<ExportDialog *>(windows->loaded(WindowId::Export));
+}
+
+template <typename T> T *TestExport::control(const char *name) const
+{
+    T *found = dialog() ? dialog()->findChild<T *>(QLatin1String(name)) : nullptr;
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+void TestExport::setPath(const QString &text)
+{
+    control<QLineEdit>("Text1")->setText(text);
+}
+
+void TestExport::pressOk()
+{
+    QTest::mouseClick(control<QPushButton>("ButtonOk"), Qt::LeftButton);
+}
+
+EditorState TestExport::editorState() const
+{
+    return {editor->cells(), editor->boxText(), editor->isVisible(), editor->isEnabled()};
+}
+
+void TestExport::firstOpeningAsDesigned()
+{
+    QVERIFY(!windows->loaded(WindowId::Export));
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QCOMPARE(shown->objectName(), QStringLiteral("export"));
+    QCOMPARE(shown->windowTitle(), QStringLiteral("Export A Working ION Demo"));
+    QCOMPARE(shown->size(), QSize(387, 204));
+    QVERIFY(shown->isVisible() && shown->isEnabled());
+    QVERIFY(editor->isVisible() && editor->isEnabled());
+
+    QCOMPARE(shown->pathText(), defaultPath());
+    QCOMPARE(control<FolderList>("Dir1")->folderPath(), QDir::toNativeSeparators(home()));
+    QCOMPARE(shown->boxCopy(), QStringLiteral("    Binary Box\r\n"));
+    QCOMPARE(control<TextField>("BoxCopy")->text(), shown->boxCopy());
+    QVERIFY(!control<TextField>("BoxCopy")->isEnabled());
+
+    QCOMPARE(control<QLabel>("Label1")->text(),
+             QStringLiteral("This will Export an assembler source code for use with ION ONLY!! "
+                            "It can be assembled with the files that come with the ION "
+                            "development kit."));
+    QCOMPARE(control<QLabel>("Label2")->text(), QStringLiteral("Path:"));
+    QCOMPARE(control<QLabel>("Label3")->text(), includeCaption);
+    QCOMPARE(control<QLabel>("Label4")->text(), descriptionCaption);
+    QVERIFY(control<QLabel>("Label1")->isVisible() && control<QLabel>("Label2")->isVisible());
+    auto *note = control<QLabel>("Label1");
+    QVERIFY2(note->heightForWidth(note->width()) <= note->height(), "Label1 cuts its text");
+    QVERIFY(control<QLabel>("Label3")->isHidden() && control<QLabel>("Label4")->isHidden());
+    QCOMPARE(control<QPushButton>("ButtonOk")->text(), QStringLiteral("OK"));
+    // The window icon is the program's.
+    QCOMPARE(shown->windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_RGB32),
+             programIconImage());
+    QVERIFY(platform.errors.isEmpty());
+}
+
+void TestExport::controlsAtDesignPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("Label1") << "Label1" << QRect(40, 8, 241, 41) << "";
+    QTest::newRow("BoxCopy") << "BoxCopy" << QRect(16, 56, 81, 121) << "Sprite to export";
+    QTest::newRow("ButtonOk") << "ButtonOk" << QRect(296, 128, 81, 33) << "OK";
+    QTest::newRow("Drive1") << "Drive1" << QRect(136, 56, 81, 21) << "Drive";
+    QTest::newRow("Dir1") << "Dir1" << QRect(120, 88, 137, 81) << "Folder";
+    QTest::newRow("Text1") << "Text1" << QRect(160, 176, 209, 19) << "Path";
+    QTest::newRow("Label2") << "Label2" << QRect(128, 176, 41, 17) << "";
+    QTest::newRow("Label3") << "Label3" << QRect(272, 72, 89, 17) << "";
+    QTest::newRow("Label4") << "Label4" << QRect(280, 24, 89, 41) << "";
+}
+
+void TestExport::controlsAtDesignPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, accessibleName);
+    QVERIFY(open());
+    QWidget *widget = control<QWidget>(qPrintable(name));
+    QCOMPARE(widget->parentWidget(), dialog());
+    QCOMPARE(widget->geometry(), place);
+    if (!accessibleName.isEmpty())
+        QCOMPARE(widget->accessibleName(), accessibleName);
+}
+
+void TestExport::focusOrder()
+{
+    ExportDialog *shown = open();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    // The labels and the disabled BoxCopy take no focus.
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>("ButtonOk"));
+    for (const char *next : {"Drive1", "Dir1", "Text1", "ButtonOk"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(next));
+    }
+}
+
+void TestExport::openingAgainRefreshesBoxCopyOnly()
+{
+    ExportDialog *first = open();
+    QVERIFY(first);
+    setPath(home() + "/Sources/mine.asm");
+
+    editor->white_click(1);
+    editor->white_click(64);
+    editor->update_Click();
+    ExportDialog *second = open();
+    QCOMPARE(second, first);
+    int named = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        named += window->objectName() == QStringLiteral("export");
+    QCOMPARE(named, 1);
+    QCOMPARE(second->boxCopy(), editor->boxText());
+    QCOMPARE(second->pathText(), home() + "/Sources/mine.asm");
+    QVERIFY(second->isVisible() && second->isEnabled());
+    QVERIFY(editor->isVisible() && editor->isEnabled());
+}
+
+void TestExport::updateAloneLeavesBoxCopy()
+{
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    const QString taken = shown->boxCopy();
+    editor->white_click(10);
+    editor->update_Click();
+    QVERIFY(editor->boxText() != taken);
+    QCOMPARE(shown->boxCopy(), taken);
+
+    // OK writes the copy taken at the opening, not the editor's Box now.
+    pressOk();
+    QCOMPARE(readFile(home() + "/filename.asm"),
+             ionDemoSource(taken, includeCaption, descriptionCaption));
+}
+
+void TestExport::okWritesSourceAndPutsAway_data()
+{
+    QTest::addColumn<QString>("editorStep");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("after Update Binary Box: 33 lines") << "update" << 33;
+    QTest::newRow("after New: 26 lines") << "new" << 26;
+    QTest::newRow("right after start: 27 lines") << "none" << 27;
+}
+
+void TestExport::okWritesSourceAndPutsAway()
+{
+    QFETCH(QString, editorStep);
+    QFETCH(int, lineCount);
+    for (int k : {1, 10, 19, 28, 37, 46, 55, 64, 8})
+        editor->white_click(k);
+    if (editorStep == QLatin1String("update"))
+        editor->update_Click();
+    else if (editorStep == QLatin1String("new"))
+        editor->Newmen_Click();
+
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    const EditorState before = editorState();
+    pressOk();
+
+    QVERIFY(platform.errors.isEmpty());
+    const QByteArray written = readFile(home() + "/filename.asm");
+    QCOMPARE(written, ionDemoSource(before.box, includeCaption, descriptionCaption));
+    QCOMPARE(written.count("\r\n"), lineCount);
+    if (editorStep == QLatin1String("update"))
+        QVERIFY(written.contains("sprite:\r\n.db %10000001\r\n.db %01000000\r\n"));
+
+    QVERIFY(!shown->isVisible());
+    QVERIFY(!shown->isEnabled());
+    QCOMPARE(windows->loaded(WindowId::Export), shown);
+    QVERIFY(editorState() == before);
+    QVERIFY(before.visible && before.enabled);
+}
+
+void TestExport::okWritesThePathAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("existing");
+    QTest::newRow("no .asm: no extension added") << "demo" << QByteArray();
+    QTest::newRow("existing file replaced, longer than the source")
+        << "old.asm" << QByteArray(4000, 'x');
+    QTest::newRow("existing file replaced, shorter than the source")
+        << "short.asm" << QByteArray("short");
+    QTest::newRow("other extension kept") << "demo.z80" << QByteArray();
+}
+
+void TestExport::okWritesThePathAsTyped()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, existing);
+    const QString target = home() + "/Sources/" + name;
+    if (!existing.isEmpty())
+        QVERIFY(writeFile(target, existing));
+
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    setPath(target);
+    pressOk();
+
+    QVERIFY(platform.errors.isEmpty());
+    QCOMPARE(readFile(target), ionDemoSource(shown->boxCopy(), includeCaption, descriptionCaption));
+    QCOMPARE(QDir(home() + "/Sources").entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QVERIFY(!shown->isVisible());
+    QCOMPARE(shown->pathText(), target);
+}
+
+void TestExport::unwritablePathShowsError_data()
+{
+    QTest::addColumn<QString>("path");  // "~" stands for the home folder
+    QTest::newRow("missing folder") << "~/Missing/demo.asm";
+    QTest::newRow("under a regular file") << "~/Sources/kept.asm/demo.asm";
+    QTest::newRow("a folder") << "~/Sources";
+    QTest::newRow("empty") << "";
+    QTest::newRow("one blank") << " ";
+    QTest::newRow("blanks and a tab") << "  \t ";
+}
+
+void TestExport::unwritablePathShowsError()
+{
+    QFETCH(QString, path);
+    path.replace(QLatin1Char('~'), home());
+    const QByteArray kept("kept, not replaced");
+    QVERIFY(writeFile(home() + "/Sources/kept.asm", kept));
+
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    editor->white_click(5);
+    editor->update_Click();
+    const EditorState before = editorState();
+    const QString boxCopy = shown->boxCopy();
+    setPath(path);
+    pressOk();
+
+    QCOMPARE(platform.errors.size(), 1);
+    QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
+    const QStringList lines = platform.errors[0].text.split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() == 2 && lines[0].contains("\"" + QDir::toNativeSeparators(path) + "\"")
+                 && !lines[1].trimmed().isEmpty(),
+             qPrintable(platform.errors[0].text));
+
+    // The dialog stays up for another try, and nothing else changed.
+    QVERIFY(shown->isVisible() && shown->isEnabled());
+    QCOMPARE(shown->pathText(), path);
+    QCOMPARE(shown->boxCopy(), boxCopy);
+    QVERIFY(editorState() == before);
+    QCOMPARE(readFile(home() + "/Sources/kept.asm"), kept);
+    QCOMPARE(QDir(home() + "/Sources").entryList(QDir::Files | QDir::Hidden),
+             QStringList{"kept.asm"});
+    QCOMPARE(QDir(home()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // A good path then writes as usual.
+    setPath(home() + "/Sources/next.asm");
+    pressOk();
+    QCOMPARE(platform.errors.size(), 1);
+    QCOMPARE(readFile(home() + "/Sources/next.asm"),
+             ionDemoSource(boxCopy, includeCaption, descriptionCaption));
+    QVERIFY(!shown->isVisible());
+}
+
+void TestExport::exportThatRunsOutOfRoomKeepsOldFile()
+{
+    const QString target = home() + "/Sources/old.asm";
+    const QByteArray old("an older source");
+    QVERIFY(writeFile(target, old));
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    setPath(target);
+
+    // Files may grow to 100 bytes only, so the write of the source fails
+    // part-way.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    pressOk();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QCOMPARE(platform.errors.size(), 1);
+    QVERIFY(platform.errors[0].text.contains(target));
+    QCOMPARE(readFile(target), old);
+    QCOMPARE(QDir(home() + "/Sources").entryList(QDir::Files | QDir::Hidden),
+             QStringList{"old.asm"});
+    QVERIFY(shown->isVisible() && shown->isEnabled());
+}
+
+void TestExport::pathFollowsBrowsing()
+{
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    auto *folders = control<FolderList>("Dir1");
+
+    folders->setFolder(home() + "/Sources");
+    QCOMPARE(shown->pathText(), QDir::toNativeSeparators(home() + "/Sources/filename.asm"));
+    folders->setFolder(QDir::rootPath());
+    QCOMPARE(shown->pathText(), QDir::toNativeSeparators(QDir::rootPath() + "filename.asm"));
+    folders->setFolder(home());
+    QCOMPARE(shown->pathText(), defaultPath());
+
+    // Picking a drive opens its root; a root gets no second separator.
+    auto *drives = control<DriveList>("Drive1");
+    const QString root = QDir::toNativeSeparators(QDir::rootPath());
+    int other = -1;
+    for (int i = 0; i < drives->count() && other < 0; ++i) {
+        const QFileInfo volume(drives->itemText(i));
+        if (drives->itemText(i) != root && volume.isReadable() && volume.isExecutable())
+            other = i;
+    }
+    QVERIFY2(other >= 0, "no second volume to pick");
+    drives->setCurrentIndex(other);
+    QCOMPARE(shown->pathText(), drives->itemText(other) + QDir::separator() + "filename.asm");
+    drives->setCurrentIndex(drives->findText(root));
+    QCOMPARE(shown->pathText(), root + "filename.asm");
+    QVERIFY(platform.errors.isEmpty());
+}
+
+void TestExport::unreadableFolderIsReported()
+{
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    setPath(home() + "/Sources/typed.asm");
+    control<FolderList>("Dir1")->setFolder(home() + "/Missing");
+
+    QCOMPARE(platform.errors.size(), 1);
+    QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
+    QVERIFY(platform.errors[0].text.contains(QDir::toNativeSeparators(home() + "/Missing")));
+    QCOMPARE(control<FolderList>("Dir1")->folderPath(), QDir::toNativeSeparators(home()));
+    QCOMPARE(shown->pathText(), home() + "/Sources/typed.asm");
+    QVERIFY(shown->isVisible() && shown->isEnabled());
+}
+
+void TestExport::reopeningKeepsPathFrameCloseRestoresDefault()
+{
+    ExportDialog *shown = open();
+    QVERIFY(shown);
+    const QString mine = home() + "/Sources/mine.asm";
+    setPath(mine);
+    pressOk();
+    QVERIFY(QFile::exists(mine));
+
+    // A plain reopening shows the dialog as it was left.
+    editor->white_click(3);
+    editor->update_Click();
+    QCOMPARE(open(), shown);
+    QCOMPARE(shown->pathText(), mine);
+    QCOMPARE(shown->boxCopy(), editor->boxText());
+    QVERIFY(shown->isVisible() && shown->isEnabled());
+
+    // A close through the frame unloads it; the next opening loads it again.
+    QPointer<ExportDialog> closed(shown);
+    QVERIFY(shown->close());
+    QTRY_VERIFY(closed.isNull());
+    QVERIFY(!windows->loaded(WindowId::Export));
+    QVERIFY(editor->isVisible() && editor->isEnabled());
+
+    editor->Newmen_Click();
+    ExportDialog *reloaded = open();
+    QVERIFY(reloaded);
+    QCOMPARE(reloaded->pathText(), defaultPath());
+    QCOMPARE(reloaded->boxCopy(), QStringLiteral("    Binary Box"));
+    QVERIFY(reloaded->isVisible() && reloaded->isEnabled());
+    QVERIFY(platform.errors.isEmpty());
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
