@@ -1,0 +1,185 @@
+#include "e2eharness.h"
+#include "editorscreen.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using CellList = QList<int>;
+
+namespace {
+
+const QString editorTitle = QStringLiteral("Vandrel");
+const QColor white(255, 255, 255);
+const QColor black(0, 0, 0);
+
+// Places inside the save and load dialogs, from their top-left corner.
+const QPoint savePathField(56 + 100, 168 + 9);
+const QPoint saveOk(208 + 40, 48 + 16);
+const QPoint saveCancel(208 + 40, 104 + 16);
+const QPoint loadPathField(56 + 100, 144 + 9);
+const QPoint loadOk(232 + 40, 48 + 16);
+
+QList<QPoint> centres(const CellList &cells)
+{
+    QList<QPoint> points;
+    for (int k : cells)
+        points << EditorScreen::cellCentre(k);
+    return points;
+}
+
+CellList othersThan(const CellList &cells)
+{
+    CellList others;
+    for (int k = 1; k <= 64; ++k) {
+        if (!cells.contains(k))
+            others << k;
+    }
+    return others;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}
+
+class TestE2eFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveStartAfreshLoadBack();
+    void buttonRouteKeepsEditorShownThenCancel();
+    void refusedFileKeepsTheSprite();
+
+private:
+    bool gridShows(const CellList &set);
+    bool drawAndUpdate(const CellList &cells);
+    bool enterPath(const QString &title, QPoint field, const QString &path, ShownWindow *dialog);
+
+    std::unique_ptr<E2eHarness> e2e;
+};
+
+void TestE2eFiles::init()
+{
+    e2e = std::make_unique<E2eHarness>();
+    QVERIFY2(e2e->start(), e2e->failure());
+}
+
+void TestE2eFiles::cleanup()
+{
+    e2e.reset();
+}
+
+bool TestE2eFiles::gridShows(const CellList &set)
+{
+    return e2e->waitForPixels(centres(set), black)
+           && e2e->waitForPixels(centres(othersThan(set)), white);
+}
+
+bool TestE2eFiles::drawAndUpdate(const CellList &cells)
+{
+    for (int k : cells) {
+        if (!e2e->clickAt(EditorScreen::cellCentre(k)))
+            return false;
+    }
+    return gridShows(cells) && e2e->clickAt(EditorScreen::updateButton());
+}
+
+// Waits for the dialog, then replaces its path field's text by typing.
+bool TestE2eFiles::enterPath(const QString &title, QPoint field, const QString &path,
+                             ShownWindow *dialog)
+{
+    return e2e->waitForWindow(title, dialog) && e2e->waitForFocus(title)
+           && e2e->clickAt(dialog->geometry.topLeft() + field) && e2e->key(QStringLiteral("ctrl+a"))
+           && e2e->typeText(path);
+}
+
+void TestE2eFiles::saveStartAfreshLoadBack()
+{
+    const CellList smiley{3, 6, 11, 14, 41, 48, 50, 55, 59, 60, 61, 62};
+    const QByteArray expected = ".db %00100100\r\n.db %00100100\r\n.db %00000000\r\n"
+                                ".db %00000000\r\n.db %00000000\r\n.db %10000001\r\n"
+                                ".db %01000010\r\n.db %00111100\r\n";
+    QVERIFY2(drawAndUpdate(smiley), e2e->failure());
+
+    // File, Save hides the editor behind the dialog.
+    const QString path = e2e->homePath() + QStringLiteral("/My Sprites/smiley.83B");
+    QVERIFY(QDir(e2e->homePath()).mkdir(QStringLiteral("My Sprites")));
+    QVERIFY2(e2e->key(QStringLiteral("ctrl+s")), e2e->failure());
+    ShownWindow dialog;
+    QVERIFY2(enterPath(QStringLiteral("Save"), savePathField, path, &dialog), e2e->failure());
+    QVERIFY2(e2e->waitForWindowHidden(editorTitle), e2e->failure());
+    QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + saveOk), e2e->failure());
+
+    QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Save")), e2e->failure());
+    QVERIFY2(e2e->waitForFocus(editorTitle), e2e->failure());
+    QCOMPARE(readFile(path), expected);
+
+    // Start afresh, then load the file back by the menu.
+    QVERIFY2(e2e->key(QStringLiteral("ctrl+n")), e2e->failure());
+    QVERIFY2(gridShows({}), e2e->failure());
+    QVERIFY2(e2e->key(QStringLiteral("ctrl+o")), e2e->failure());
+    QVERIFY2(enterPath(QStringLiteral("Load"), loadPathField, path, &dialog), e2e->failure());
+    QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadOk), e2e->failure());
+    QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
+    QVERIFY2(gridShows(smiley), e2e->failure());
+
+    // The Binary Box holds the file's eight lines, without the last line end.
+    QVERIFY2(e2e->waitForFocus(editorTitle), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::copyButton()), e2e->failure());
+    QVERIFY2(e2e->waitForClipboard("UTF8_STRING", expected.chopped(2)), e2e->failure());
+}
+
+void TestE2eFiles::buttonRouteKeepsEditorShownThenCancel()
+{
+    QVERIFY2(drawAndUpdate({1}), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::saveButton()), e2e->failure());
+    ShownWindow dialog;
+    QVERIFY2(e2e->waitForWindow(QStringLiteral("Save"), &dialog), e2e->failure());
+
+    // The editor stays on the screen, but takes no clicks while the dialog is up.
+    QVERIFY2(e2e->waitForWindow(editorTitle), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(2)), e2e->failure());
+    QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + saveCancel), e2e->failure());
+    QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Save")), e2e->failure());
+    QVERIFY2(gridShows({1}), e2e->failure());
+    QVERIFY(QDir(e2e->homePath()).entryList(QDir::Files).isEmpty());
+
+    // Back in the editor, clicks work again.
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(2)), e2e->failure());
+    QVERIFY2(gridShows({1, 2}), e2e->failure());
+}
+
+void TestE2eFiles::refusedFileKeepsTheSprite()
+{
+    const QString path = e2e->homePath() + QStringLiteral("/short.83B");
+    QFile bad(path);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(".db %11111111\r\n");
+    bad.close();
+
+    QVERIFY2(drawAndUpdate({5, 12}), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::loadButton()), e2e->failure());
+    ShownWindow dialog;
+    QVERIFY2(enterPath(QStringLiteral("Load"), loadPathField, path, &dialog), e2e->failure());
+    QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadOk), e2e->failure());
+
+    // The refusal comes in a box titled "Error"; Return dismisses it.
+    QVERIFY2(e2e->waitForWindow(QStringLiteral("Error")), e2e->failure());
+    QVERIFY2(e2e->waitForFocus(QStringLiteral("Error")), e2e->failure());
+    QVERIFY2(e2e->key(QStringLiteral("Return")), e2e->failure());
+    QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
+    QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Error")), e2e->failure());
+    QVERIFY2(gridShows({5, 12}), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(13)), e2e->failure());
+    QVERIFY2(gridShows({5, 12, 13}), e2e->failure());
+}
+
+QTEST_GUILESS_MAIN(TestE2eFiles)
+#include "tst_e2e_files.moc"
