@@ -17,8 +17,8 @@ QString ionDemoFirstLine()
 QByteArray ionDemoSource(const QString &boxCopy, const QString &includeLine,
                          const QString &descriptionLine)
 {
-    // The shell runs a program from two bytes below its usual start on the
-    // TI-83 Plus, where those bytes mark it as an assembly program.
+    // On the TI-83 Plus a program begins with the two bytes $BB,$6D that mark
+    // it as assembly, so its code is placed two bytes below progstart.
     const QStringList items{
         ionDemoFirstLine(),
         indent + QStringLiteral(".nolist"),
