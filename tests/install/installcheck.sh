@@ -95,6 +95,9 @@ validate)
     # No network here, and the screenshot's address is only reachable once the
     # repository is published; --strict fails on warnings and infos too.
     appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli refused the metainfo"
+    # The installed tree as a whole: the metainfo's desktop entry is there.
+    appstreamcli validate-tree --no-net --strict "$work/root" \
+        || fail "appstreamcli refused the installed tree"
     grep -qx 'Name=Vandrel' "$desktop" || fail "the desktop entry is not named Vandrel"
     grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's icon is not $id"
     grep -qx 'Exec=vandrel' "$desktop" || fail "the desktop entry does not start vandrel"
