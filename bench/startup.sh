@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Start-up: Vandrel against a minimal Qt Widgets window, both built in the same
+# build folder with the same flags, on a private Xvfb with no window manager.
+# Each round starts one, then the other (A B A B), so a change in the machine's
+# load falls on both alike. startwatch times each from exec to its window
+# mapped and first painted and reads its peak memory (VmHWM) and the CPU time
+# it has used at that moment; the CPU time shows the program's own share when
+# other work slows the machine down.
+#
+#     bench/startup.sh BUILD_FOLDER [ROUNDS]
+set -euo pipefail
+
+build=${1:?usage: $0 BUILD_FOLDER [ROUNDS]}
+rounds=${2:-21}
+watch="$build/bench/startwatch"
+vandrel="$build/src/vandrel"
+minimal="$build/bench/minimalwindow"
+for program in "$watch" "$vandrel" "$minimal"; do
+    [ -x "$program" ] || { echo "$0: $program is not built" >&2; exit 2; }
+done
+
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to the given descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
+    >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+[ -s "$scratch/display" ] || { echo "$0: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 2; }
+
+# The same clean environment for both programs.
+mkdir -p "$scratch/home" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+run_env=(env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
+         DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb LANG=C.UTF-8)
+
+# One measurement: "<ms> <kB> <CPU ms>" appended to the file; a failed start is retried once.
+measure() {
+    local program=$1 out=$2 figures
+    figures=$("${run_env[@]}" "$watch" -t 30000 "$program" 2>>"$scratch/errors") \
+        || figures=$("${run_env[@]}" "$watch" -t 30000 "$program" 2>>"$scratch/errors") \
+        || { echo "$0: $program did not show its window:" >&2; cat "$scratch/errors" >&2; exit 1; }
+    [ -n "$out" ] && echo "$figures" >>"$out"
+    return 0
+}
+
+# The first start of each fills the file cache; it is not counted.
+measure "$vandrel" ""
+measure "$minimal" ""
+for _ in $(seq "$rounds"); do
+    measure "$vandrel" "$scratch/vandrel"
+    measure "$minimal" "$scratch/minimal"
+done
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+vt=$(cut -d' ' -f1 "$scratch/vandrel" | median)
+vm=$(cut -d' ' -f2 "$scratch/vandrel" | median)
+mt=$(cut -d' ' -f1 "$scratch/minimal" | median)
+mm=$(cut -d' ' -f2 "$scratch/minimal" | median)
+vc=$(cut -d' ' -f3 "$scratch/vandrel" | median)
+mc=$(cut -d' ' -f3 "$scratch/minimal" | median)
+
+awk -v rounds="$rounds" -v vt="$vt" -v vm="$vm" -v mt="$mt" -v mm="$mm" -v vc="$vc" -v mc="$mc" \
+    -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+    printf "Start-up, exec to the first window mapped and painted (medians of %d rounds, A B interleaved; load %s)\n", rounds, load
+    printf "  %-26s %10s %18s %14s\n", "", "time (ms)", "peak memory (MB)", "CPU time (ms)"
+    printf "  %-26s %10.1f %18.1f %14.1f\n", "Vandrel", vt, vm / 1024, vc
+    printf "  %-26s %10.1f %18.1f %14.1f\n", "minimal Qt window", mt, mm / 1024, mc
+    tr = vt / mt; mr = vm / mm; cr = vc / mc
+    printf "  %-26s %10.3f %18.3f %14.3f\n", "ratio Vandrel / minimal", tr, mr, cr
+    printf "  %-26s %10s %18s %14s\n", "goal", "<= 1.05", "<= 1.05", ""
+    printf "  %-26s %10s %18s %14s\n", "met", (tr <= 1.05 ? "yes" : "NO"), (mr <= 1.05 ? "yes" : "NO"), ""
+}'
