@@ -46,8 +46,7 @@ start_x() {
     local geometry=$1 fifo="$work/display"
     Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$fifo" 2>"$work/xvfb.log" &
     pids+=($!)
-    local tries
-    for tries in $(seq 100); do
+    for _ in $(seq 100); do
         [ -s "$fifo" ] && break
         sleep 0.1
     done
@@ -56,18 +55,16 @@ start_x() {
 }
 
 # Starts the installed binary with a fresh home and waits for its window;
-# prints the window id.
+# sets window to the window's id.
 start_vandrel() {
     mkdir -p "$work/home" "$work/runtime"
     chmod 700 "$work/runtime"
     HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$work/root/usr/bin/vandrel" \
         >"$work/vandrel.log" 2>&1 &
     pids+=($!)
-    local window
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vandrel$' | head -n1) \
         || { cat "$work/vandrel.log" >&2; fail "no window named Vandrel appeared"; }
     kill -0 "${pids[-1]}" 2>/dev/null || fail "vandrel ended after showing its window"
-    echo "$window"
 }
 
 case "$mode" in
@@ -110,7 +107,13 @@ validate)
 starts)
     install_tree
     start_x 1024x768x24
-    start_vandrel >/dev/null
+    start_vandrel
+    # A desktop ties the running window to the entry, and so to its icon, by
+    # the window's class.
+    class=$(xprop -id "$window" WM_CLASS)
+    wmclass=$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/$id.desktop")
+    [ -n "$wmclass" ] && [[ $class == *"\"$wmclass\""* ]] \
+        || fail "the window's $class does not match StartupWMClass=$wmclass"
     ;;
 deb)
     cpack --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 \
@@ -120,7 +123,7 @@ deb)
     info=$(dpkg-deb --info "${debs[0]}")
     echo "$info"
     for field in 'Package: vandrel' 'Maintainer: The Vandrel developers' 'Section: devel' \
-                 'Architecture: amd64'; do
+                 "Architecture: $(dpkg --print-architecture)"; do
         grep -qx " $field" <<<"$info" || fail "the package has no '$field'"
     done
     depends=$(sed -n 's/^ Depends: //p' <<<"$info")
@@ -141,13 +144,13 @@ hidpi)
     # Twice the editor's design size fits with room to spare.
     start_x 1280x1152x24
     export QT_SCALE_FACTOR=2
-    start_vandrel >/dev/null
+    start_vandrel
     # The client area's design origin (106,125), in physical pixels.
     client_x=212 client_y=250
     # Set row 3, column 5 by a click on its centre, so both images are seen.
     xdotool mousemove $((client_x + 2 * (48 + 24 * 4) + 22)) $((client_y + 2 * (64 + 24 * 2) + 22)) \
         click 1
-    for tries in $(seq 20); do
+    for _ in $(seq 20); do
         import -window root "png:$work/screen.png"
         "$gridpixels" "$work/screen.png" $client_x $client_y 2 21 2>"$work/grid.log" && exit 0
         sleep 0.25
