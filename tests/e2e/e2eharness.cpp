@@ -1,6 +1,5 @@
 #include "e2eharness.h"
 
-#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -207,13 +206,15 @@ bool E2eHarness::startDisplay()
     if (!findTool(QStringLiteral("Xvfb"), &path))
         return false;
     // Xvfb picks the first free display itself and writes its number to
-    // standard output once it accepts clients.
+    // standard output once it accepts clients. Without -noreset it would
+    // reset each time its last client leaves, as the first xdotool polls do
+    // before the program has connected, and drop a program connecting then.
     const QString log = scratch.filePath(QStringLiteral("xvfb.log"));
     xvfb.setStandardErrorFile(log);
     startGuarded(xvfb, path,
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
+                  QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!xvfb.waitForStarted(startTimeout))
         return fail(QStringLiteral("Xvfb did not start: %1").arg(xvfb.errorString()));
 
@@ -262,6 +263,9 @@ QString E2eHarness::programReport()
     const QString output = tailOfFile(scratch.filePath(QStringLiteral("vandrel.log")));
     if (!output.isEmpty())
         report += QStringLiteral("; its output:\n") + output;
+    if (xvfb.state() == QProcess::NotRunning)
+        report += QStringLiteral("\nXvfb has ended: ")
+                  + tailOfFile(scratch.filePath(QStringLiteral("xvfb.log")));
     return report;
 }
 
