@@ -8,6 +8,7 @@
 #include "clickablewidget.h"
 #include "linecontrol.h"
 #include "textfield.h"
+#include "textfieldaccessible.h"
 #include "wrapbutton.h"
 
 #include <QAccessible>
@@ -39,6 +40,10 @@ EditorWindow::EditorWindow(WindowHost &host) : host(host)
 {
     setObjectName(QStringLiteral("Sprite"));
     setWindowTitle(QStringLiteral("Vandrel"));
+
+    // What screen readers see of the cells and of the read-only text fields.
+    QAccessible::installFactory(&CellAccessible::create);
+    QAccessible::installFactory(&TextFieldAccessible::create);
 
     auto *surface = new ClickableWidget(this);
     surface->setObjectName(QStringLiteral("form"));
@@ -77,7 +82,6 @@ void EditorWindow::buildGrid(QWidget *surface)
 {
     // Each image is named for the state it shows; a reader sees only the
     // image in front (see CellAccessible).
-    QAccessible::installFactory(&CellAccessible::create);
     auto describe = [](int k, const char *state) {
         return QStringLiteral("Row %1, column %2, %3")
                 .arg(cellRow(k))

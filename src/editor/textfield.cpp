@@ -1,5 +1,6 @@
 #include "textfield.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -17,6 +18,10 @@ void TextField::setText(const QString &text)
         return;
     content = text;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, content);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TextField::paintEvent(QPaintEvent *event)

@@ -27,14 +27,17 @@ LoadDialog::LoadDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Load
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setGeometry(twipsRect(1200, 0, 1215, 315));
+    Drive1->setAccessibleName(tr("Drive"));
 
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setGeometry(twipsRect(0, 360, 1815, 1665));
+    Dir1->setAccessibleName(tr("Folder"));
 
     Path = new QLineEdit(this);
     Path->setObjectName(QStringLiteral("Path"));
     Path->setGeometry(twipsRect(840, 2160, 3135, 285));
+    Path->setAccessibleName(tr("Path"));
 
     auto *pathLabel = new QLabel(tr("Path:"), this);
     pathLabel->setObjectName(QStringLiteral("Pathstart"));
@@ -47,10 +50,12 @@ LoadDialog::LoadDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Load
     File1 = new FileList(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setGeometry(twipsRect(1920, 360, 1455, 1650));
+    File1->setAccessibleName(tr("Files"));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(twipsRect(1440, 2640, 1215, 315));
+    Combo1->setAccessibleName(tr("File type"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setEditText(QStringLiteral("Combo1"));

@@ -22,10 +22,12 @@ SaveDialog::SaveDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Save
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setGeometry(twipsRect(840, 720, 1815, 1665));
+    Dir1->setAccessibleName(tr("Folder"));
 
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setGeometry(twipsRect(1200, 240, 1215, 315));
+    Drive1->setAccessibleName(tr("Drive"));
 
     QPushButton *ok = addButton("Command1", tr("Ok"), twipsRect(3120, 720, 1215, 495));
     QPushButton *cancel = addButton("Command2", tr("Cancel"), twipsRect(3120, 1560, 1215, 495));
@@ -37,6 +39,7 @@ SaveDialog::SaveDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Save
     Path = new QLineEdit(this);
     Path->setObjectName(QStringLiteral("Path"));
     Path->setGeometry(twipsRect(840, 2520, 3135, 285));
+    Path->setAccessibleName(tr("Path"));
     pathLabel->setBuddy(Path);
 
     connect(Drive1, &DriveList::driveChanged, this, &SaveDialog::Drive1_Change);

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QtTest>
@@ -30,6 +31,8 @@ private slots:
     void buttonsAreNamed_data();
     void buttonsAreNamed();
     void boxIsNamed();
+    void fileDialogControlsAreNamed_data();
+    void fileDialogControlsAreNamed();
     void menusAndItemsAreNamed();
 
 private:
@@ -237,6 +240,52 @@ void TestAccessibility::boxIsNamed()
     QCOMPARE(object->text(QAccessible::Name), QStringLiteral("Binary Box"));
     QCOMPARE(object->text(QAccessible::Description),
              QStringLiteral("The sprite as eight .db lines, written by Update Binary Box"));
+    // A reader reads the text itself, and follows it when it changes.
+    QCOMPARE(object->role(), QAccessible::StaticText);
+    QCOMPARE(object->text(QAccessible::Value), QStringLiteral("    Binary Box\r\n"));
+    editor->Newmen_Click();
+    QCOMPARE(object->text(QAccessible::Value), QStringLiteral("    Binary Box"));
+}
+
+void TestAccessibility::fileDialogControlsAreNamed_data()
+{
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    for (bool load : {false, true}) {
+        const char *dialog = load ? "Load " : "Save ";
+        QTest::newRow(qPrintable(dialog + QStringLiteral("drive list")))
+                << load << "Drive1" << "Drive";
+        QTest::newRow(qPrintable(dialog + QStringLiteral("folder list")))
+                << load << "Dir1" << "Folder";
+        QTest::newRow(qPrintable(dialog + QStringLiteral("path field")))
+                << load << "Path" << "Path";
+        QTest::newRow(qPrintable(dialog + QStringLiteral("Ok"))) << load << "Command1" << "Ok";
+        QTest::newRow(qPrintable(dialog + QStringLiteral("Cancel")))
+                << load << "Command2" << "Cancel";
+    }
+    QTest::newRow("Load file list") << true << "File1" << "Files";
+    QTest::newRow("Load file type") << true << "Combo1" << "File type";
+}
+
+void TestAccessibility::fileDialogControlsAreNamed()
+{
+    QFETCH(bool, load);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    load ? editor->Openmen_Click() : editor->Savemen_Click();
+    QWidget *dialog = windows->loaded(load ? WindowId::Load : WindowId::Save);
+    QVERIFY(dialog);
+    auto *widget = dialog->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(object);
+    // On Linux, Qt reads a combo box's current text as its name and leaves
+    // the widget's own name to other platforms.
+    if (qobject_cast<QComboBox *>(widget))
+        QCOMPARE(widget->accessibleName(), name);
+    else
+        QCOMPARE(object->text(QAccessible::Name), name);
 }
 
 void TestAccessibility::menusAndItemsAreNamed()
