@@ -55,14 +55,14 @@ QString colourName(const QColor &colour)
 E2eHarness::E2eHarness()
 {
     environment = QProcessEnvironment::systemEnvironment();
-    // Nothing from the caller's desktop may reach the program: no other
-    // platform plugin or scaling, no session bus, no session manager.
+    // Nothing from the caller's desktop may reach the program or the tools:
+    // not its display, no other platform plugin or scaling, no session bus.
     const QStringList names = environment.keys();
     for (const QString &name : names) {
         if (name.startsWith(QLatin1String("QT_")) || name.startsWith(QLatin1String("XDG_")))
             environment.remove(name);
     }
-    for (const char *name : {"WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
                              "SESSION_MANAGER", "DESKTOP_SESSION"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
