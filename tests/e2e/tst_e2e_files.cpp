@@ -19,6 +19,8 @@ const QPoint saveOk(208 + 40, 48 + 16);
 const QPoint saveCancel(208 + 40, 104 + 16);
 const QPoint loadPathField(56 + 100, 144 + 9);
 const QPoint loadOk(232 + 40, 48 + 16);
+const QPoint exportPathField(160 + 100, 176 + 9);
+const QPoint exportOk(296 + 40, 128 + 16);
 
 QList<QPoint> centres(const CellList &cells)
 {
@@ -56,6 +58,7 @@ private slots:
     void saveStartAfreshLoadBack();
     void buttonRouteKeepsEditorShownThenCancel();
     void refusedFileKeepsTheSprite();
+    void exportWritesTheDemoSource();
 
 private:
     bool gridShows(const CellList &set);
@@ -143,17 +146,19 @@ void TestE2eFiles::buttonRouteKeepsEditorShownThenCancel()
     ShownWindow dialog;
     QVERIFY2(e2e->waitForWindow(QStringLiteral("Save"), &dialog), e2e->failure());
 
-    // The editor stays on the screen, but takes no clicks while the dialog is up.
+    // The editor stays on the screen, but takes no clicks while the dialog is
+    // up (cell 30 lies below the dialog, which opens at the screen's top left).
     QVERIFY2(e2e->waitForWindow(editorTitle), e2e->failure());
-    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(2)), e2e->failure());
+    QVERIFY2(e2e->waitForPixels(centres({30}), white), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(30)), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + saveCancel), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Save")), e2e->failure());
     QVERIFY2(gridShows({1}), e2e->failure());
     QVERIFY(QDir(e2e->homePath()).entryList(QDir::Files).isEmpty());
 
     // Back in the editor, clicks work again.
-    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(2)), e2e->failure());
-    QVERIFY2(gridShows({1, 2}), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(30)), e2e->failure());
+    QVERIFY2(gridShows({1, 30}), e2e->failure());
 }
 
 void TestE2eFiles::refusedFileKeepsTheSprite()
@@ -179,6 +184,36 @@ void TestE2eFiles::refusedFileKeepsTheSprite()
     QVERIFY2(gridShows({5, 12}), e2e->failure());
     QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(13)), e2e->failure());
     QVERIFY2(gridShows({5, 12, 13}), e2e->failure());
+}
+
+void TestE2eFiles::exportWritesTheDemoSource()
+{
+    // Rows 5 to 8 only: with no window manager the dialog opens at the
+    // screen's top left, over the editor's first rows.
+    QVERIFY2(drawAndUpdate({33, 40, 57, 64}), e2e->failure());
+    QVERIFY2(e2e->key(QStringLiteral("ctrl+e")), e2e->failure());
+    const QString title = QStringLiteral("Export A Working ION Demo");
+    const QString path = e2e->homePath() + QStringLiteral("/corners.asm");
+    ShownWindow dialog;
+    QVERIFY2(enterPath(title, exportPathField, path, &dialog), e2e->failure());
+    // The editor stays usable beside the dialog; a change made after the
+    // opening does not reach the exported copy.
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(45)), e2e->failure());
+    QVERIFY2(e2e->waitForPixels(centres({33, 40, 45, 57, 64}), black), e2e->failure());
+    QVERIFY2(e2e->clickAt(EditorScreen::updateButton()), e2e->failure());
+    QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + exportOk), e2e->failure());
+    QVERIFY2(e2e->waitForWindowHidden(title), e2e->failure());
+
+    const QByteArray source = readFile(path);
+    QVERIFY(source.endsWith("\r\nEND\r\n"));
+    const QList<QByteArray> lines = source.chopped(2).split('\n');
+    QCOMPARE(lines.size(), 33);
+    QCOMPARE(lines[22], QByteArray("sprite:\r"));
+    for (int row = 1; row <= 8; ++row) {
+        const QByteArray digits = row == 5 || row == 8 ? "10000001" : "00000000";
+        QCOMPARE(lines[22 + row], ".db %" + digits + '\r');
+    }
+    QCOMPARE(source.size() - lines[0].size() - 1, 492);
 }
 
 QTEST_GUILESS_MAIN(TestE2eFiles)
