@@ -22,10 +22,10 @@ const QString editorTitle = QStringLiteral("Vandrel");
 // A whole-title match for xdotool's extended regular expressions.
 QString titlePattern(const QString &title)
 {
-    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    static const QString metacharacters = QStringLiteral("\\^$.|?*+()[]{}");
     QString pattern = QStringLiteral("^");
     for (const QChar c : title) {
-        if (special.contains(c))
+        if (metacharacters.contains(c))
             pattern += QLatin1Char('\\');
         pattern += c;
     }
