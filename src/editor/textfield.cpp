@@ -1,8 +1,14 @@
 #include "textfield.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QPainter>
 #include <QRegularExpression>
+
+namespace {
+constexpr qreal smallestPointSize = 6.0;
+constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+}
 
 TextField::TextField(const QString &text, QWidget *parent) : QFrame(parent), content(text)
 {
@@ -10,6 +16,7 @@ TextField::TextField(const QString &text, QWidget *parent) : QFrame(parent), con
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
+    fitText();
 }
 
 void TextField::setText(const QString &text)
@@ -17,6 +24,7 @@ void TextField::setText(const QString &text)
     if (text == content)
         return;
     content = text;
+    fitText();
     update();
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, content);
@@ -24,15 +32,53 @@ void TextField::setText(const QString &text)
     }
 }
 
+QRect TextField::textArea() const
+{
+    return contentsRect().adjusted(2, 1, -2, -1);
+}
+
+QString TextField::shownText() const
+{
+    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r"));
+    QString shown = content;
+    return shown.replace(lineEnds, QStringLiteral("\n"));
+}
+
+void TextField::fitText()
+{
+    fitted = font();
+    if (fitted.pointSizeF() <= 0)
+        return;  // a pixel-sized font: leave it as the desktop set it
+    const QRect area = textArea();
+    const QString shown = shownText();
+    auto fits = [&] {
+        const QRect needed = QFontMetrics(fitted).boundingRect(area, Qt::AlignLeft | Qt::AlignTop,
+                                                               shown);
+        return needed.width() <= area.width() && needed.height() <= area.height();
+    };
+    while (!fits() && fitted.pointSizeF() > smallestPointSize)
+        fitted.setPointSizeF(qMax(smallestPointSize, fitted.pointSizeF() - 0.5));
+}
+
 void TextField::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
+    painter.setFont(fitted);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                    QPalette::Text));
-    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r"));
-    QString shown = content;
-    shown.replace(lineEnds, QStringLiteral("\n"));
-    painter.drawText(contentsRect().adjusted(2, 1, -2, -1),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+    painter.drawText(textArea(), textFlags, shownText());
+}
+
+void TextField::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitText();
+}
+
+void TextField::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitText();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QString>
 
 // A multi-line text field that only the program writes. It keeps its text
-// exactly as set (CR LF included) and shows it wrapped, with no scroll bars.
+// exactly as set (CR LF included) and shows it with no scroll bars. The box
+// was laid out for a small system font: where the desktop's font is larger,
+// the text is drawn smaller, down to a floor, so that its lines show whole;
+// what still does not fit wraps.
 // Disabled, it takes no focus and its clicks go to the window behind it.
 class TextField : public QFrame
 {
@@ -14,10 +18,19 @@ public:
 
     QString text() const { return content; }
     void setText(const QString &text);
+    // The font the text is drawn in.
+    QFont shownFont() const { return fitted; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    QRect textArea() const;
+    QString shownText() const;
+    void fitText();
+
     QString content;
+    QFont fitted;
 };

@@ -192,7 +192,14 @@ void TestEditor::updateRendersTheGrid()
     QCOMPARE(editor->boxText(), QStringLiteral(".db %10000000\r\n.db %01000000\r\n.db %00100000\r\n"
                                                ".db %00010000\r\n.db %00001000\r\n.db %00000100\r\n"
                                                ".db %00000010\r\n.db %00000001"));
-    QCOMPARE(qobject_cast<TextField *>(child("Box"))->text(), editor->boxText());
+    auto *box = qobject_cast<TextField *>(child("Box"));
+    QCOMPARE(box->text(), editor->boxText());
+
+    // All eight lines show whole inside the field, each on a line of its own.
+    const QFontMetrics metrics(box->shownFont());
+    const QRect inside = box->contentsRect();
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral(".db %00000000")) < inside.width());
+    QVERIFY(8 * metrics.lineSpacing() <= inside.height());
 }
 
 void TestEditor::newAndFillLeaveBoxSeparate()
