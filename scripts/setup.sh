@@ -9,7 +9,7 @@ mode=${1:-run}
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 test_packages=(xvfb xdotool xclip imagemagick x11-utils cpp npm
-               clang libclang-rt-14-dev libbenchmark-dev
+               clang libclang-rt-14-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev
                desktop-file-utils appstream dpkg-dev file)
 
 as_root() {
@@ -48,6 +48,10 @@ test)
     configure_and_build -DBUILD_TESTING=ON
     "$here/scripts/npm-tools.sh"
     ctest --test-dir "$build" --output-on-failure
+    # Then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+    # and each fuzz target for a minute; each has its own build folder.
+    bash "$here/scripts/check-sanitizers.sh"
+    bash "$here/scripts/fuzz.sh"
     ;;
 *)
     echo "usage: $0 run|test" >&2
