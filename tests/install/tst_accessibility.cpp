@@ -1,6 +1,6 @@
 #include "app/windowregistry.h"
 #include "editor/editorwindow.h"
-#include "support/fakeplatform.h"
+#include "support/windowsfixture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -16,7 +16,7 @@ using CellList = QList<int>;
 
 // What a screen reader is told about the editor, read through Qt's
 // accessibility interface as an assistive tool reads it.
-class TestAccessibility : public QObject
+class TestAccessibility : public QObject, private WindowsFixture
 {
     Q_OBJECT
 private slots:
@@ -37,10 +37,6 @@ private slots:
 
 private:
     QAccessibleInterface *showingCell(int row, int column, QString *failure) const;
-
-    FakePlatform platform;
-    std::unique_ptr<WindowRegistry> windows;
-    EditorWindow *editor = nullptr;
 };
 
 namespace {
@@ -72,17 +68,12 @@ QString expectedName(int k, bool set)
 
 void TestAccessibility::init()
 {
-    platform = FakePlatform();
-    windows = std::make_unique<WindowRegistry>(platform);
-    windows->show(WindowId::Sprite);
-    editor = windows->editor();
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(openWindows());
 }
 
 void TestAccessibility::cleanup()
 {
-    windows.reset();
-    editor = nullptr;
+    closeWindows();
 }
 
 // The one object a reader is shown for cell (row, column), or null with the

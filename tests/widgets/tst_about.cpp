@@ -3,7 +3,7 @@
 #include "about/stretchedpicture.h"
 #include "app/windowregistry.h"
 #include "editor/editorwindow.h"
-#include "support/fakeplatform.h"
+#include "support/windowsfixture.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -99,7 +99,7 @@ bool carriesProgramIcon(QWidget *window, QString &failure)
 
 }
 
-class TestAbout : public QObject
+class TestAbout : public QObject, private WindowsFixture
 {
     Q_OBJECT
 private slots:
@@ -123,25 +123,16 @@ private slots:
 private:
     QWidget *open(WindowId id);
     int windowsNamed(const QString &name) const;
-
-    FakePlatform platform;
-    std::unique_ptr<WindowRegistry> windows;
-    EditorWindow *editor = nullptr;
 };
 
 void TestAbout::init()
 {
-    platform = FakePlatform();
-    windows = std::make_unique<WindowRegistry>(platform);
-    windows->show(WindowId::Sprite);
-    editor = windows->editor();
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(openWindows());
 }
 
 void TestAbout::cleanup()
 {
-    windows.reset();
-    editor = nullptr;
+    closeWindows();
 }
 
 QWidget *TestAbout::open(WindowId id)

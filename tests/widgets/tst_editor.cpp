@@ -1,7 +1,7 @@
 #include "app/windowregistry.h"
 #include "editor/editorwindow.h"
 #include "editor/textfield.h"
-#include "support/fakeplatform.h"
+#include "support/windowsfixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,7 +13,7 @@
 
 using CellList = QList<int>;
 
-class TestEditor : public QObject
+class TestEditor : public QObject, private WindowsFixture
 {
     Q_OBJECT
 private slots:
@@ -39,25 +39,17 @@ private slots:
 private:
     QWidget *child(const char *name) const;
     void click(const char *name, QPoint at = QPoint(5, 5));
-
-    FakePlatform platform;
-    std::unique_ptr<WindowRegistry> windows;
-    EditorWindow *editor = nullptr;
 };
 
 void TestEditor::init()
 {
-    platform = FakePlatform();
-    windows = std::make_unique<WindowRegistry>(platform);
-    windows->show(WindowId::Sprite);
-    editor = windows->editor();
+    QVERIFY(openWindows());
     QVERIFY(QTest::qWaitForWindowActive(editor));
 }
 
 void TestEditor::cleanup()
 {
-    windows.reset();
-    editor = nullptr;
+    closeWindows();
 }
 
 QWidget *TestEditor::child(const char *name) const

@@ -6,7 +6,7 @@
 #include "files/drivelist.h"
 #include "files/folderlist.h"
 #include "model/iondemo.h"
-#include "support/fakeplatform.h"
+#include "support/windowsfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +50,7 @@ struct EditorState {
 
 }
 
-class TestExport : public QObject
+class TestExport : public QObject, private WindowsFixture
 {
     Q_OBJECT
 private slots:
@@ -81,34 +81,18 @@ private:
     void setPath(const QString &text);
     void pressOk();
     EditorState editorState() const;
-    QString home() const { return homeDir->path(); }
     QString defaultPath() const { return QDir::toNativeSeparators(home() + "/filename.asm"); }
-
-    std::unique_ptr<QTemporaryDir> homeDir;
-    FakePlatform platform;
-    std::unique_ptr<WindowRegistry> windows;
-    EditorWindow *editor = nullptr;
 };
 
 void TestExport::init()
 {
-    // Every test exports inside a home folder of its own.
-    homeDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(homeDir->isValid());
-    qputenv("HOME", homeDir->path().toLocal8Bit());
+    QVERIFY(openWindows());
     QVERIFY(QDir(home()).mkpath(QStringLiteral("Sources")));
-
-    platform = FakePlatform();
-    windows = std::make_unique<WindowRegistry>(platform);
-    windows->show(WindowId::Sprite);
-    editor = windows->editor();
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
 }
 
 void TestExport::cleanup()
 {
-    windows.reset();
-    homeDir.reset();
+    closeWindows();
 }
 
 ExportDialog *TestExport::open()

@@ -4,7 +4,7 @@
 #include "files/folderlist.h"
 #include "files/loaddialog.h"
 #include "files/savedialog.h"
-#include "support/fakeplatform.h"
+#include "support/windowsfixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,7 +41,7 @@ QByteArray readFile(const QString &path)
 
 }
 
-class TestFileDialogs : public QObject
+class TestFileDialogs : public QObject, private WindowsFixture
 {
     Q_OBJECT
 private slots:
@@ -78,38 +78,22 @@ private:
     QString path(WindowId id);
     void setPath(WindowId id, const QString &text);
     void press(WindowId id, const char *button);
-    QString home() const { return homeDir->path(); }
-
-    std::unique_ptr<QTemporaryDir> homeDir;
-    FakePlatform platform;
-    std::unique_ptr<WindowRegistry> windows;
-    EditorWindow *editor = nullptr;
 };
-
 
 void TestFileDialogs::init()
 {
-    // Every test browses inside a home folder of its own.
-    homeDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(homeDir->isValid());
-    qputenv("HOME", homeDir->path().toLocal8Bit());
+    QVERIFY(openWindows());
     QVERIFY(QDir(home()).mkpath(QStringLiteral("Sprites/Old")));
     QVERIFY(QDir(home()).mkpath(QStringLiteral("Empty")));
     QVERIFY(writeFile(home() + "/Sprites/ship.83B", checkerFile));
     QVERIFY(writeFile(home() + "/Sprites/alien.83b", checkerFile));
     QVERIFY(writeFile(home() + "/Sprites/notes.txt", "notes"));
     QVERIFY(writeFile(home() + "/Sprites/README", "readme"));
-
-    platform = FakePlatform();
-    windows = std::make_unique<WindowRegistry>(platform);
-    windows->show(WindowId::Sprite);
-    editor = windows->editor();
 }
 
 void TestFileDialogs::cleanup()
 {
-    windows.reset();
-    homeDir.reset();
+    closeWindows();
 }
 
 SaveDialog *TestFileDialogs::openSave(bool fromMenu)
