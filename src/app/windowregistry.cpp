@@ -60,6 +60,7 @@ QWidget *WindowRegistry::create(WindowId id)
     QWidget *created = nullptr;
     switch (id) {
     case WindowId::Sprite:
+        // The editor is never unloaded: closing it ends the program.
         return new EditorWindow(*this);
     case WindowId::Save:
         created = new SaveDialog(*this);
@@ -75,36 +76,32 @@ QWidget *WindowRegistry::create(WindowId id)
         created = new ExportDialog(*this);
         break;
     }
-    if (created)
-        created->setAttribute(Qt::WA_DeleteOnClose);
+    // A close through the frame unloads the window; its next use makes it anew.
+    created->setAttribute(Qt::WA_DeleteOnClose);
     return created;
 }
 
 void WindowRegistry::show(WindowId id)
 {
-    if (QWidget *w = window(id)) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    QWidget *w = window(id);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void WindowRegistry::hide(WindowId id)
 {
-    if (QWidget *w = window(id))
-        w->hide();
+    window(id)->hide();
 }
 
 void WindowRegistry::enable(WindowId id)
 {
-    if (QWidget *w = window(id))
-        w->setEnabled(true);
+    window(id)->setEnabled(true);
 }
 
 void WindowRegistry::disable(WindowId id)
 {
-    if (QWidget *w = window(id))
-        w->setEnabled(false);
+    window(id)->setEnabled(false);
 }
 
 QString WindowRegistry::boxText()
