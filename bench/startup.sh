@@ -78,7 +78,7 @@ awk -v rounds="$rounds" -v vt="$vt" -v vm="$vm" -v mt="$mt" -v mm="$mm" -v vc="$
     printf "  %-26s %10.1f %18.1f %14.1f\n", "Vandrel", vt, vm / 1024, vc
     printf "  %-26s %10.1f %18.1f %14.1f\n", "minimal Qt window", mt, mm / 1024, mc
     tr = vt / mt; mr = vm / mm; cr = vc / mc
-    printf "  %-26s %10.3f %18.3f %14.3f\n", "ratio Vandrel / minimal", tr, mr, cr
+    printf "  %-26s %10.4f %18.4f %14.4f\n", "ratio Vandrel / minimal", tr, mr, cr
     printf "  %-26s %10s %18s %14s\n", "goal", "<= 1.05", "<= 1.05", ""
     printf "  %-26s %10s %18s %14s\n", "met", (tr <= 1.05 ? "yes" : "NO"), (mr <= 1.05 ? "yes" : "NO"), ""
 }'
