@@ -60,8 +60,10 @@ QImage programIconImage(int size)
 
 QIcon programIcon()
 {
+    // Title bars and task lists ask for these sizes; the larger ones come
+    // from the installed theme icons, and each size sent costs start-up time.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48})
         icon.addPixmap(QPixmap::fromImage(programIconImage(size)));
     return icon;
 }

@@ -1,6 +1,8 @@
 #include "namelistmodel.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 NameListModel::NameListModel(const QIcon &openIcon, const QIcon &icon, QObject *parent)
     : QAbstractListModel(parent), openIcon(openIcon), icon(icon)
@@ -40,8 +42,13 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
 
 void sortNames(QStringList &names)
 {
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+    // Fold each name once rather than in every comparison: half the time
+    // of listing a large folder went into folding the same names again.
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (QString &name : names)
+        keyed.emplace_back(name.toCaseFolded(), std::move(name));
+    std::sort(keyed.begin(), keyed.end());  // folded first, then exact
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[size_t(i)].second);
 }

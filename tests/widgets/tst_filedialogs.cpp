@@ -70,6 +70,7 @@ private slots:
     void unreadablePathShowsError_data();
     void unreadablePathShowsError();
     void unreadableFolderIsReported();
+    void fileThatVanishesAfterChoosingIsReported();
 
 private:
     SaveDialog *openSave(bool fromMenu = true);
@@ -556,6 +557,26 @@ void TestFileDialogs::unreadableFolderIsReported()
     QVERIFY(platform.errors[0].text.contains(home() + "/Sprites/Old"));
     QCOMPARE(dir->folderPath(), home() + "/Sprites");
     QCOMPARE(path(WindowId::Save), home() + "/Sprites/filename.83B");
+}
+
+void TestFileDialogs::fileThatVanishesAfterChoosingIsReported()
+{
+    LoadDialog *dialog = openLoad();
+    control<FolderList>(dialog, "Dir1")->setFolder(home() + "/Sprites");
+    auto *files = control<FileList>(dialog, "File1");
+    const int row = int(files->names().indexOf(QStringLiteral("ship.83B")));
+    QVERIFY(row >= 0);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                      files->visualRect(files->model()->index(row, 0)).center());
+    QCOMPARE(path(WindowId::Load), home() + "/Sprites/ship.83B");
+
+    QVERIFY(QFile::remove(home() + "/Sprites/ship.83B"));
+    press(WindowId::Load, "Command1");
+    QCOMPARE(platform.errors.size(), 1);
+    QVERIFY(platform.errors[0].text.contains(home() + "/Sprites/ship.83B"));
+    QVERIFY(dialog->isVisible() && dialog->isEnabled());
+    QCOMPARE(editor->cells(), Cells{});
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
 }
 
 QTEST_MAIN(TestFileDialogs)
