@@ -1,6 +1,7 @@
 #include "cellaccessible.h"
 
 #include "cellimage.h"
+#include "model/binarybox.h"
 
 CellAccessible::CellAccessible(QWidget *image) : QAccessibleWidget(image, QAccessible::Button) {}
 
@@ -9,6 +10,23 @@ QAccessibleInterface *CellAccessible::create(const QString &, QObject *object)
     if (auto *image = dynamic_cast<CellImage *>(object))
         return new CellAccessible(image);
     return nullptr;
+}
+
+QString CellAccessible::text(QAccessible::Text t) const
+{
+    const auto *image = static_cast<const CellImage *>(widget());
+    switch (t) {
+    case QAccessible::Name:
+        return QStringLiteral("Row %1, column %2, %3")
+                .arg(cellRow(image->cell()))
+                .arg(cellColumn(image->cell()))
+                .arg(image->showsSet() ? QLatin1String("set") : QLatin1String("clear"));
+    case QAccessible::Description:
+        return image->showsSet() ? QStringLiteral("Click to clear this cell")
+                                 : QStringLiteral("Click to set this cell");
+    default:
+        return QAccessibleWidget::text(t);
+    }
 }
 
 bool CellAccessible::showing() const

@@ -15,6 +15,8 @@ public:
     // For QAccessible::installFactory: an interface for each cell image.
     static QAccessibleInterface *create(const QString &className, QObject *object);
 
+    // "Row 3, column 5, set" for a black image, "..., clear" for a white one.
+    QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;

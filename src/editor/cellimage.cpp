@@ -2,13 +2,13 @@
 
 #include <QPainter>
 
-CellImage::CellImage(const QColor &colour, QWidget *parent)
-    : ClickableWidget(parent), colour(colour)
+CellImage::CellImage(int cell, bool black, QWidget *parent)
+    : ClickableWidget(parent), number(cell), black(black)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CellImage::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), colour);
+    QPainter(this).fillRect(rect(), black ? Qt::black : Qt::white);
 }

@@ -2,17 +2,20 @@
 
 #include "clickablewidget.h"
 
-#include <QColor>
-
 // One of a cell's two pictures: a square of one colour at its natural size.
+// The black picture is the set cell's, the white one the clear cell's.
 class CellImage : public ClickableWidget
 {
 public:
-    CellImage(const QColor &colour, QWidget *parent);
+    CellImage(int cell, bool black, QWidget *parent);
+
+    int cell() const { return number; }
+    bool showsSet() const { return black; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor colour;
+    int number;
+    bool black;
 };

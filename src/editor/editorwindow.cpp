@@ -80,32 +80,22 @@ void EditorWindow::buildLines(QWidget *surface)
 
 void EditorWindow::buildGrid(QWidget *surface)
 {
-    // Each image is named for the state it shows; a reader sees only the
-    // image in front (see CellAccessible).
-    auto describe = [](int k, const char *state) {
-        return QStringLiteral("Row %1, column %2, %3")
-                .arg(cellRow(k))
-                .arg(cellColumn(k))
-                .arg(QLatin1String(state));
-    };
+    // A reader sees only the image in front, named for the state it shows
+    // (see CellAccessible).
     auto place = [](int k) {
         return twipsRect(gridLeft + cellPitch * (cellColumn(k) - 1),
                          gridTop + cellPitch * (cellRow(k) - 1), cellSize, cellSize);
     };
     for (int k = 1; k <= cellCount; ++k) {
-        auto *black = new CellImage(Qt::black, surface);
+        auto *black = new CellImage(k, true, surface);
         black->setObjectName(QStringLiteral("black%1").arg(k));
         black->setGeometry(place(k));
-        black->setAccessibleName(describe(k, "set"));
-        black->setAccessibleDescription(QStringLiteral("Click to clear this cell"));
         connect(black, &ClickableWidget::clicked, this, [this, k] { black_click(k); });
     }
     for (int k = 1; k <= cellCount; ++k) {
-        auto *white = new CellImage(Qt::white, surface);
+        auto *white = new CellImage(k, false, surface);
         white->setObjectName(QStringLiteral("white%1").arg(k));
         white->setGeometry(place(k));
-        white->setAccessibleName(describe(k, "clear"));
-        white->setAccessibleDescription(QStringLiteral("Click to set this cell"));
         connect(white, &ClickableWidget::clicked, this, [this, k] { white_click(k); });
         whites[k - 1] = white;
     }

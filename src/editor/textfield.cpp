@@ -16,7 +16,9 @@ TextField::TextField(const QString &text, QWidget *parent) : QFrame(parent), con
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
-    fitText();
+    // Fitted once the field has its size (its first resize event), so no
+    // font is loaded for a size the field never has.
+    fitted = font();
 }
 
 void TextField::setText(const QString &text)
