@@ -1,5 +1,6 @@
 #include "editorwindow.h"
 
+#include "app/placecontrol.h"
 #include "app/platform.h"
 #include "app/twips.h"
 #include "app/windowhost.h"
@@ -122,10 +123,9 @@ void EditorWindow::buildButtons(QWidget *surface)
     };
     // Created in tab order, so focus moves down the column.
     for (const ButtonDesign &design : designs) {
-        auto *button = new WrapButton(QLatin1String(design.caption), surface);
-        button->setObjectName(QLatin1String(design.name));
-        button->setGeometry(twipsRect(4200, design.top, 1335, 1095));
-        button->setAccessibleName(QLatin1String(design.caption));
+        const QString caption = QLatin1String(design.caption);
+        auto *button = placeControl<WrapButton>(
+                surface, design.name, twipsRect(4200, design.top, 1335, 1095), caption, caption);
         button->setAccessibleDescription(QLatin1String(design.description));
         connect(button, &QPushButton::clicked, this, design.handler);
     }

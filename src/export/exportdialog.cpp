@@ -1,6 +1,7 @@
 #include "exportdialog.h"
 
 #include "about/fittedlabel.h"
+#include "app/placecontrol.h"
 #include "app/platform.h"
 #include "app/twips.h"
 #include "app/windowhost.h"
@@ -20,15 +21,6 @@ namespace {
 
 const QString defaultName = QStringLiteral("filename.asm");
 
-QLabel *addLabel(const char *name, const QString &caption, const QRect &place, QWidget *parent)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 }
 
 ExportDialog::ExportDialog(WindowHost &host) : host(host)
@@ -38,53 +30,40 @@ ExportDialog::ExportDialog(WindowHost &host) : host(host)
     resize(twipsRect(0, 0, 5805, 3060).size());
 
     // Created in tab order: focus goes OK, drive list, folder list, path.
-    Label1 = new FittedLabel(tr("This will Export an assembler source code for use with ION "
-                                "ONLY!! It can be assembled with the files that come with the "
-                                "ION development kit."),
-                             this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(600, 120, 3615, 615));
+    Label1 = placeControl<FittedLabel>(
+            this, "Label1", twipsRect(600, 120, 3615, 615), {},
+            tr("This will Export an assembler source code for use with ION ONLY!! It can be "
+               "assembled with the files that come with the ION development kit."));
 
-    BoxCopy = new TextField(QStringLiteral("    Binary Box"), this);
-    BoxCopy->setObjectName(QStringLiteral("BoxCopy"));
-    BoxCopy->setGeometry(twipsRect(240, 840, 1215, 1815));
+    BoxCopy = placeControl<TextField>(this, "BoxCopy", twipsRect(240, 840, 1215, 1815),
+                                      tr("Sprite to export"), QStringLiteral("    Binary Box"));
     BoxCopy->setEnabled(false);
-    BoxCopy->setAccessibleName(tr("Sprite to export"));
     BoxCopy->setAccessibleDescription(tr("The copy of the Binary Box taken when this window "
                                          "was opened; OK writes it out"));
 
-    ButtonOk = new QPushButton(tr("OK"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setGeometry(twipsRect(4440, 1920, 1215, 495));
-    ButtonOk->setAccessibleName(tr("OK"));
+    ButtonOk = placeControl<QPushButton>(this, "ButtonOk", twipsRect(4440, 1920, 1215, 495),
+                                         tr("OK"), tr("OK"));
     ButtonOk->setAccessibleDescription(tr("Writes the Ion demo source to the path"));
 
-    Drive1 = new DriveList(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twipsRect(2040, 840, 1215, 315));
-    Drive1->setAccessibleName(tr("Drive"));
+    Drive1 = placeControl<DriveList>(this, "Drive1", twipsRect(2040, 840, 1215, 315), tr("Drive"));
+    Dir1 = placeControl<FolderList>(this, "Dir1", twipsRect(1800, 1320, 2055, 1215), tr("Folder"));
 
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twipsRect(1800, 1320, 2055, 1215));
-    Dir1->setAccessibleName(tr("Folder"));
-
-    Text1 = new QLineEdit(QStringLiteral("Text1"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(2400, 2640, 3135, 285));
-    Text1->setAccessibleName(tr("Path"));
+    Text1 = placeControl<QLineEdit>(this, "Text1", twipsRect(2400, 2640, 3135, 285), tr("Path"),
+                                    QStringLiteral("Text1"));
     Text1->setAccessibleDescription(tr("The file that OK writes"));
 
-    Label2 = addLabel("Label2", tr("Path:"), twipsRect(1920, 2640, 615, 255), this);
+    Label2 = placeControl<QLabel>(this, "Label2", twipsRect(1920, 2640, 615, 255), {}, tr("Path:"));
     Label2->setBuddy(Text1);
 
     // Never shown: they hold the two source lines that contain double quotes,
     // and the writer reads them from here.
-    Label3 = addLabel("Label3", QStringLiteral("#include \"ion.inc\""),
-                      twipsRect(4080, 1080, 1335, 255), this);
+    Label3 = placeControl<QLabel>(this, "Label3", twipsRect(4080, 1080, 1335, 255), {},
+                                  QStringLiteral("#include \"ion.inc\""));
+    Label4 = placeControl<QLabel>(this, "Label4", twipsRect(4200, 360, 1335, 615), {},
+                                  QStringLiteral(".db \"Sprite Display\", 0"));
+    for (QLabel *label : {Label2, Label3, Label4})
+        label->setTextFormat(Qt::PlainText);
     Label3->hide();
-    Label4 = addLabel("Label4", QStringLiteral(".db \"Sprite Display\", 0"),
-                      twipsRect(4200, 360, 1335, 615), this);
     Label4->hide();
 
     connect(Drive1, &DriveList::driveChanged, this, &ExportDialog::Drive1_Change);

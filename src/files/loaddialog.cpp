@@ -1,6 +1,7 @@
 #include "loaddialog.h"
 
 #include "app/platform.h"
+#include "app/placecontrol.h"
 #include "app/twips.h"
 #include "browsing.h"
 #include "drivelist.h"
@@ -24,38 +25,19 @@ const QString allFilesItem = QStringLiteral("All Files");
 LoadDialog::LoadDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Load, tr("Load"))
 {
     // Created in tab order.
-    Drive1 = new DriveList(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twipsRect(1200, 0, 1215, 315));
-    Drive1->setAccessibleName(tr("Drive"));
-
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twipsRect(0, 360, 1815, 1665));
-    Dir1->setAccessibleName(tr("Folder"));
-
-    Path = new QLineEdit(this);
-    Path->setObjectName(QStringLiteral("Path"));
-    Path->setGeometry(twipsRect(840, 2160, 3135, 285));
-    Path->setAccessibleName(tr("Path"));
-
-    auto *pathLabel = new QLabel(tr("Path:"), this);
-    pathLabel->setObjectName(QStringLiteral("Pathstart"));
-    pathLabel->setGeometry(twipsRect(240, 2160, 375, 255));
+    Drive1 = placeControl<DriveList>(this, "Drive1", twipsRect(1200, 0, 1215, 315), tr("Drive"));
+    Dir1 = placeControl<FolderList>(this, "Dir1", twipsRect(0, 360, 1815, 1665), tr("Folder"));
+    Path = placeControl<QLineEdit>(this, "Path", twipsRect(840, 2160, 3135, 285), tr("Path"));
+    auto *pathLabel = placeControl<QLabel>(this, "Pathstart", twipsRect(240, 2160, 375, 255), {},
+                                           tr("Path:"));
     pathLabel->setBuddy(Path);
-
-    QPushButton *ok = addButton("Command1", tr("Ok"), twipsRect(3480, 720, 1215, 495));
-    QPushButton *cancel = addButton("Command2", tr("Cancel"), twipsRect(3480, 1560, 1215, 495));
-
-    File1 = new FileList(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(twipsRect(1920, 360, 1455, 1650));
-    File1->setAccessibleName(tr("Files"));
-
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setGeometry(twipsRect(1440, 2640, 1215, 315));
-    Combo1->setAccessibleName(tr("File type"));
+    auto *ok = placeControl<QPushButton>(this, "Command1", twipsRect(3480, 720, 1215, 495), {},
+                                         tr("Ok"));
+    auto *cancel = placeControl<QPushButton>(this, "Command2", twipsRect(3480, 1560, 1215, 495),
+                                             {}, tr("Cancel"));
+    File1 = placeControl<FileList>(this, "File1", twipsRect(1920, 360, 1455, 1650), tr("Files"));
+    Combo1 = placeControl<QComboBox>(this, "Combo1", twipsRect(1440, 2640, 1215, 315),
+                                     tr("File type"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setEditText(QStringLiteral("Combo1"));

@@ -1,5 +1,6 @@
 #include "savedialog.h"
 
+#include "app/placecontrol.h"
 #include "app/twips.h"
 #include "browsing.h"
 #include "drivelist.h"
@@ -19,27 +20,15 @@ const QString defaultName = QStringLiteral("filename.83B");
 SaveDialog::SaveDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Save, tr("Save"))
 {
     // Created in tab order.
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twipsRect(840, 720, 1815, 1665));
-    Dir1->setAccessibleName(tr("Folder"));
-
-    Drive1 = new DriveList(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twipsRect(1200, 240, 1215, 315));
-    Drive1->setAccessibleName(tr("Drive"));
-
-    QPushButton *ok = addButton("Command1", tr("Ok"), twipsRect(3120, 720, 1215, 495));
-    QPushButton *cancel = addButton("Command2", tr("Cancel"), twipsRect(3120, 1560, 1215, 495));
-
-    auto *pathLabel = new QLabel(tr("Path:"), this);
-    pathLabel->setObjectName(QStringLiteral("Pathstart"));
-    pathLabel->setGeometry(twipsRect(240, 2520, 375, 255));
-
-    Path = new QLineEdit(this);
-    Path->setObjectName(QStringLiteral("Path"));
-    Path->setGeometry(twipsRect(840, 2520, 3135, 285));
-    Path->setAccessibleName(tr("Path"));
+    Dir1 = placeControl<FolderList>(this, "Dir1", twipsRect(840, 720, 1815, 1665), tr("Folder"));
+    Drive1 = placeControl<DriveList>(this, "Drive1", twipsRect(1200, 240, 1215, 315), tr("Drive"));
+    auto *ok = placeControl<QPushButton>(this, "Command1", twipsRect(3120, 720, 1215, 495), {},
+                                         tr("Ok"));
+    auto *cancel = placeControl<QPushButton>(this, "Command2", twipsRect(3120, 1560, 1215, 495),
+                                             {}, tr("Cancel"));
+    auto *pathLabel = placeControl<QLabel>(this, "Pathstart", twipsRect(240, 2520, 375, 255), {},
+                                           tr("Path:"));
+    Path = placeControl<QLineEdit>(this, "Path", twipsRect(840, 2520, 3135, 285), tr("Path"));
     pathLabel->setBuddy(Path);
 
     connect(Drive1, &DriveList::driveChanged, this, &SaveDialog::Drive1_Change);

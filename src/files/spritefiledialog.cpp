@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QPushButton>
 
 SpriteFileDialog::SpriteFileDialog(WindowHost &host, WindowId id, const QString &caption)
     : host(host), id(id)
@@ -18,16 +17,6 @@ SpriteFileDialog::SpriteFileDialog(WindowHost &host, WindowId id, const QString 
 QString SpriteFileDialog::pathText() const
 {
     return Path->text();
-}
-
-QPushButton *SpriteFileDialog::addButton(const char *name, const QString &caption,
-                                         const QRect &place)
-{
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
 }
 
 void SpriteFileDialog::showError(const QString &message)

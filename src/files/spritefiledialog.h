@@ -7,7 +7,6 @@
 class DriveList;
 class FolderList;
 class QLineEdit;
-class QPushButton;
 
 // What the save and load dialogs share: the drive and folder lists, the path
 // field, "Cancel", and the way back to the editor when the dialog is left or
@@ -25,7 +24,6 @@ public slots:
 protected:
     SpriteFileDialog(WindowHost &host, WindowId id, const QString &caption);
 
-    QPushButton *addButton(const char *name, const QString &caption, const QRect &place);
     void showError(const QString &message);
     void closeEvent(QCloseEvent *event) override;
 
