@@ -1,5 +1,6 @@
 #include "aboutwindow.h"
 
+#include "app/placecontrol.h"
 #include "app/twips.h"
 #include "fittedlabel.h"
 #include "programicon.h"
@@ -45,17 +46,15 @@ AboutWindow::AboutWindow(WindowId which)
     setWindowTitle(author ? QStringLiteral("About the Author") : QStringLiteral("About the Program"));
     setFixedSize(twipsRect(0, 0, clientWidth, clientHeight).size());
 
-    auto *image = new StretchedPicture(programIconImage(), this);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(twipsRect(240, 360, 1440, 1920));
-    image->setAccessibleName(QStringLiteral("Vandrel program icon"));
+    placeControl<StretchedPicture>(this, "Image1", twipsRect(240, 360, 1440, 1920),
+                                   QStringLiteral("Vandrel program icon"), programIconImage());
 
     const QString text = author ? authorText() : programText();
     QString shown = text;
     if (author)
         shown.replace(authorAddress, breakableAddress());
-    auto *label = new FittedLabel(shown, this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(author ? twipsRect(2640, 360, 1575, 1935) : twipsRect(2160, 360, 1935, 1935));
-    label->setAccessibleName(text);
+    placeControl<FittedLabel>(this, "Label1",
+                              author ? twipsRect(2640, 360, 1575, 1935)
+                                     : twipsRect(2160, 360, 1935, 1935),
+                              text, shown);
 }
