@@ -9,7 +9,7 @@ mode=${1:-run}
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 test_packages=(xvfb xdotool xclip imagemagick x11-utils cpp npm
-               clang libclang-rt-14-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev
+               clang libbenchmark-dev libxcb1-dev libxcb-damage0-dev
                desktop-file-utils appstream dpkg-dev file)
 
 as_root() {
@@ -45,6 +45,8 @@ run)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
+    # The fuzzers' runtime must match the installed clang's version.
+    install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
     configure_and_build -DBUILD_TESTING=ON
     "$here/scripts/npm-tools.sh"
     ctest --test-dir "$build" --output-on-failure
