@@ -1,8 +1,6 @@
 #include "fittedlabel.h"
 
-namespace {
-constexpr qreal smallestPointSize = 6.0;
-}
+#include "app/shrinkfont.h"
 
 FittedLabel::FittedLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
@@ -19,12 +17,9 @@ void FittedLabel::resizeEvent(QResizeEvent *event)
 
 void FittedLabel::fitText()
 {
-    QFont font = parentWidget() ? parentWidget()->font() : QFont();
-    setFont(font);
-    if (font.pointSizeF() <= 0)
-        return;  // a pixel-sized font: leave it as the desktop set it
-    while (heightForWidth(width()) > height() && font.pointSizeF() > smallestPointSize) {
-        font.setPointSizeF(qMax(smallestPointSize, font.pointSizeF() - 0.5));
+    const QFont desktop = parentWidget() ? parentWidget()->font() : QFont();
+    setFont(shrinkToFit(desktop, [this](const QFont &font) {
         setFont(font);
-    }
+        return heightForWidth(width()) <= height();
+    }));
 }

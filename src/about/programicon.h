@@ -13,5 +13,6 @@ constexpr int programIconDesignSize = 32;
 // stays crisp (48, 64, 128 and 256 are the sizes a desktop theme asks for).
 QImage programIconImage(int size = programIconDesignSize);
 
-// The window icon of every window: the design at 16, 32, 48, 64, 128 and 256.
+// The window icon of every window: the design at 16, 32 and 48 (the installed
+// theme icons serve the larger sizes).
 QIcon programIcon();

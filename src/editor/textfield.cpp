@@ -1,12 +1,13 @@
 #include "textfield.h"
 
+#include "app/shrinkfont.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QRegularExpression>
 
 namespace {
-constexpr qreal smallestPointSize = 6.0;
 constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 }
 
@@ -48,18 +49,13 @@ QString TextField::shownText() const
 
 void TextField::fitText()
 {
-    fitted = font();
-    if (fitted.pointSizeF() <= 0)
-        return;  // a pixel-sized font: leave it as the desktop set it
     const QRect area = textArea();
     const QString shown = shownText();
-    auto fits = [&] {
-        const QRect needed = QFontMetrics(fitted).boundingRect(area, Qt::AlignLeft | Qt::AlignTop,
-                                                               shown);
+    fitted = shrinkToFit(font(), [&](const QFont &font) {
+        const QRect needed = QFontMetrics(font).boundingRect(area, Qt::AlignLeft | Qt::AlignTop,
+                                                             shown);
         return needed.width() <= area.width() && needed.height() <= area.height();
-    };
-    while (!fits() && fitted.pointSizeF() > smallestPointSize)
-        fitted.setPointSizeF(qMax(smallestPointSize, fitted.pointSizeF() - 0.5));
+    });
 }
 
 void TextField::paintEvent(QPaintEvent *event)
