@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 
@@ -25,6 +26,17 @@ inline QRect cell(int k)
 inline QPoint cellCentre(int k)
 {
     return cell(k).topLeft() + QPoint(11, 11);
+}
+
+// The cell numbers 1..64 that are not listed.
+inline QList<int> cellsOtherThan(const QList<int> &cells)
+{
+    QList<int> others;
+    for (int k = 1; k <= 64; ++k) {
+        if (!cells.contains(k))
+            others << k;
+    }
+    return others;
 }
 
 // The four buttons of the right-hand column, each 89x73.

@@ -27,16 +27,6 @@ QList<QPoint> cellPoints(const CellList &cells)
     return points;
 }
 
-CellList cellsOtherThan(const CellList &cells)
-{
-    CellList others;
-    for (int k = 1; k <= 64; ++k) {
-        if (!cells.contains(k))
-            others << k;
-    }
-    return others;
-}
-
 // True when every listed cell shows colour on the screenshot.
 bool cellsShow(const QImage &screen, const CellList &cells, const QColor &colour, QString *why)
 {
@@ -61,7 +51,8 @@ bool cellsShow(const QImage &screen, const CellList &cells, const QColor &colour
 // True when the listed cells are black and all others white.
 bool gridShows(const QImage &screen, const CellList &set, QString *why)
 {
-    return cellsShow(screen, set, black, why) && cellsShow(screen, cellsOtherThan(set), white, why);
+    return cellsShow(screen, set, black, why)
+           && cellsShow(screen, EditorScreen::cellsOtherThan(set), white, why);
 }
 
 QByteArray pngOf(const QImage &image)
@@ -148,7 +139,7 @@ void TestE2eEditor::startsWithWhiteCellsAtDesignPlaces()
     QVERIFY2(e2e->screenshot(&screen), e2e->failure());
     QCOMPARE(screen.size(), QSize(1024, 768));
     QString why;
-    QVERIFY2(cellsShow(screen, cellsOtherThan({}), white, &why), qPrintable(why));
+    QVERIFY2(cellsShow(screen, EditorScreen::cellsOtherThan({}), white, &why), qPrintable(why));
     // Just outside every cell, in the 2-pixel gaps and around the grid,
     // lies the window's background.
     for (int k = 1; k <= 64; ++k) {

@@ -30,16 +30,6 @@ QList<QPoint> centres(const CellList &cells)
     return points;
 }
 
-CellList othersThan(const CellList &cells)
-{
-    CellList others;
-    for (int k = 1; k <= 64; ++k) {
-        if (!cells.contains(k))
-            others << k;
-    }
-    return others;
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -82,7 +72,7 @@ void TestE2eFiles::cleanup()
 bool TestE2eFiles::gridShows(const CellList &set)
 {
     return e2e->waitForPixels(centres(set), black)
-           && e2e->waitForPixels(centres(othersThan(set)), white);
+           && e2e->waitForPixels(centres(EditorScreen::cellsOtherThan(set)), white);
 }
 
 bool TestE2eFiles::drawAndUpdate(const CellList &cells)
