@@ -1,5 +1,5 @@
 // A click on a cell of the shown editor window, up to its repaint.
-#include "app/windowregistry.h"
+#include "windowregistry.h"
 #include "editor/editorwindow.h"
 #include "paintcounter.h"
 #include "quietplatform.h"

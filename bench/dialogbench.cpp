@@ -1,6 +1,6 @@
 // The load dialog opening a large folder: the folder list and the file list
 // read, sorted and shown again, up to the repaint.
-#include "app/windowregistry.h"
+#include "windowregistry.h"
 #include "fixturefolders.h"
 #include "files/filelist.h"
 #include "files/folderlist.h"

@@ -1,5 +1,5 @@
 #include "app/qtplatform.h"
-#include "app/windowregistry.h"
+#include "windowregistry.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "app/placecontrol.h"
 #include "app/twips.h"
-#include "fittedlabel.h"
+#include "app/fittedlabel.h"
 #include "programicon.h"
 #include "stretchedpicture.h"
 
@@ -39,9 +39,9 @@ QString AboutWindow::programText()
                           "may have on your PC/Calculator.");
 }
 
-AboutWindow::AboutWindow(WindowId which)
+AboutWindow::AboutWindow(Which which)
 {
-    const bool author = which == WindowId::Author;
+    const bool author = which == Author;
     setObjectName(author ? QStringLiteral("Author") : QStringLiteral("prog"));
     setWindowTitle(author ? QStringLiteral("About the Author") : QStringLiteral("About the Program"));
     setFixedSize(twipsRect(0, 0, clientWidth, clientHeight).size());

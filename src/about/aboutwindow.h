@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/windowhost.h"
-
 #include <QWidget>
 
 // The two about windows, "Author" and "prog": the program icon as a large
@@ -10,8 +8,8 @@ class AboutWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // which is WindowId::Author or WindowId::Prog.
-    explicit AboutWindow(WindowId which);
+    enum Which { Author, Program };
+    explicit AboutWindow(Which which);
 
     // The label's text, as the user reads it.
     static QString authorText();

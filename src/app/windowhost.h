@@ -27,15 +27,19 @@ public:
 
     // The editor's Box text, which saving and exporting write out.
     virtual QString boxText() = 0;
-    // A loaded sprite: Box gets the text, then cells 1..64 are set or cleared.
-    virtual void putSprite(const QString &boxText, const Cells &cells) = 0;
-    // The export dialog's own copy of the Box text.
-    virtual void setBoxCopy(const QString &text) = 0;
+    // A loaded sprite into the editor: Box gets the text, the grid the cells.
+    virtual void setSprite(const QString &boxText, const Cells &cells) = 0;
+    // The export dialog is shown and enabled beside the editor, then its
+    // BoxCopy takes the Box text.
+    virtual void openExport() = 0;
 
     // The hand-off sequences between the editor and the other windows.
     void openFromMenu(WindowId dialog);
     void openByButton(WindowId dialog);
     void showBeside(WindowId window);
+    // The ways back from the save and load dialogs. After a refused file the
+    // dialog is hidden before it is disabled, the other way round from every
+    // other return; returnAfterRefusal keeps that order.
     void returnToEditor(WindowId dialog);
     void returnAfterRefusal(WindowId dialog);
     void putAway(WindowId window);

@@ -4,15 +4,12 @@
 #include "app/platform.h"
 #include "app/twips.h"
 #include "app/windowhost.h"
-#include "cellaccessible.h"
 #include "cellimage.h"
 #include "clickablewidget.h"
 #include "linecontrol.h"
-#include "textfield.h"
-#include "textfieldaccessible.h"
+#include "app/textfield.h"
 #include "wrapbutton.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -41,10 +38,6 @@ EditorWindow::EditorWindow(WindowHost &host) : host(host)
 {
     setObjectName(QStringLiteral("Sprite"));
     setWindowTitle(QStringLiteral("Vandrel"));
-
-    // What screen readers see of the cells and of the read-only text fields.
-    QAccessible::installFactory(&CellAccessible::create);
-    QAccessible::installFactory(&TextFieldAccessible::create);
 
     auto *surface = new ClickableWidget(this);
     surface->setObjectName(QStringLiteral("form"));
@@ -212,6 +205,17 @@ void EditorWindow::fillGrid()
         setCell(k);
 }
 
+void EditorWindow::setSprite(const QString &boxText, const Cells &cells)
+{
+    setBoxText(boxText);
+    for (int k = 1; k <= cellCount; ++k) {
+        if (cells[k - 1])
+            setCell(k);
+        else
+            clearCell(k);
+    }
+}
+
 QString EditorWindow::boxText() const
 {
     return box->text();
@@ -274,8 +278,7 @@ void EditorWindow::Openmen_Click()
 
 void EditorWindow::exportmen_Click()
 {
-    host.showBeside(WindowId::Export);
-    host.setBoxCopy(boxText());
+    host.openExport();
 }
 
 void EditorWindow::authormen_Click()

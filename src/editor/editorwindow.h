@@ -27,6 +27,8 @@ public:
     Cells cells() const;
     void clearGrid();
     void fillGrid();
+    // A loaded sprite: Box gets the text, then cells 1..64 are set or cleared.
+    void setSprite(const QString &boxText, const Cells &cells);
 
     QString boxText() const;
     void setBoxText(const QString &text);

@@ -1,36 +1,22 @@
 #include "exportdialog.h"
 
-#include "about/fittedlabel.h"
+#include "app/errormessages.h"
+#include "app/fittedlabel.h"
 #include "app/placecontrol.h"
-#include "app/platform.h"
+#include "app/textfield.h"
 #include "app/twips.h"
-#include "app/windowhost.h"
-#include "editor/textfield.h"
-#include "files/browsing.h"
-#include "files/drivelist.h"
-#include "files/folderlist.h"
 #include "files/savefile.h"
 #include "model/iondemo.h"
-#include "model/pathjoin.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const QString defaultName = QStringLiteral("filename.asm");
-
-}
-
-ExportDialog::ExportDialog(WindowHost &host) : host(host)
+ExportDialog::ExportDialog(WindowHost &host)
+    : BrowsingDialog(host, "export", tr("Export A Working ION Demo"),
+                     twipsRect(0, 0, 5805, 3060), QStringLiteral("filename.asm"))
 {
-    setObjectName(QStringLiteral("export"));
-    setWindowTitle(tr("Export A Working ION Demo"));
-    resize(twipsRect(0, 0, 5805, 3060).size());
-
-    // Created in tab order: focus goes OK, drive list, folder list, path.
-    Label1 = placeControl<FittedLabel>(
+    // Made in tab order: focus goes OK, drive list, folder list, path.
+    placeControl<FittedLabel>(
             this, "Label1", twipsRect(600, 120, 3615, 615), {},
             tr("This will Export an assembler source code for use with ION ONLY!! It can be "
                "assembled with the files that come with the ION development kit."));
@@ -41,19 +27,14 @@ ExportDialog::ExportDialog(WindowHost &host) : host(host)
     BoxCopy->setAccessibleDescription(tr("The copy of the Binary Box taken when this window "
                                          "was opened; OK writes it out"));
 
-    ButtonOk = placeControl<QPushButton>(this, "ButtonOk", twipsRect(4440, 1920, 1215, 495),
+    auto *ok = placeControl<QPushButton>(this, "ButtonOk", twipsRect(4440, 1920, 1215, 495),
                                          tr("OK"), tr("OK"));
-    ButtonOk->setAccessibleDescription(tr("Writes the Ion demo source to the path"));
+    ok->setAccessibleDescription(tr("Writes the Ion demo source to the path"));
 
-    Drive1 = placeControl<DriveList>(this, "Drive1", twipsRect(2040, 840, 1215, 315), tr("Drive"));
-    Dir1 = placeControl<FolderList>(this, "Dir1", twipsRect(1800, 1320, 2055, 1215), tr("Folder"));
-
-    Text1 = placeControl<QLineEdit>(this, "Text1", twipsRect(2400, 2640, 3135, 285), tr("Path"),
-                                    QStringLiteral("Text1"));
-    Text1->setAccessibleDescription(tr("The file that OK writes"));
-
-    Label2 = placeControl<QLabel>(this, "Label2", twipsRect(1920, 2640, 615, 255), {}, tr("Path:"));
-    Label2->setBuddy(Text1);
+    makeDriveList(twipsRect(2040, 840, 1215, 315));
+    makeFolderList(twipsRect(1800, 1320, 2055, 1215));
+    makePathField("Text1", twipsRect(2400, 2640, 3135, 285), QStringLiteral("Text1"));
+    makePathLabel("Label2", twipsRect(1920, 2640, 615, 255));
 
     // Never shown: they hold the two source lines that contain double quotes,
     // and the writer reads them from here.
@@ -61,17 +42,19 @@ ExportDialog::ExportDialog(WindowHost &host) : host(host)
                                   QStringLiteral("#include \"ion.inc\""));
     Label4 = placeControl<QLabel>(this, "Label4", twipsRect(4200, 360, 1335, 615), {},
                                   QStringLiteral(".db \"Sprite Display\", 0"));
-    for (QLabel *label : {Label2, Label3, Label4})
+    for (QLabel *label : {Label3, Label4}) {
         label->setTextFormat(Qt::PlainText);
-    Label3->hide();
-    Label4->hide();
+        label->hide();
+    }
 
-    connect(Drive1, &DriveList::driveChanged, this, &ExportDialog::Drive1_Change);
-    connect(Dir1, &FolderList::folderChanged, this, &ExportDialog::Dir1_Change);
-    connect(Dir1, &FolderList::cannotOpen, this, &ExportDialog::showError);
-    connect(ButtonOk, &QPushButton::clicked, this, &ExportDialog::ButtonOk_Click);
+    connect(ok, &QPushButton::clicked, this, &ExportDialog::ButtonOk_Click);
 
     Form_Load();
+}
+
+void ExportDialog::takeBoxCopy()
+{
+    BoxCopy->setText(host.boxText());
 }
 
 QString ExportDialog::boxCopy() const
@@ -79,38 +62,28 @@ QString ExportDialog::boxCopy() const
     return BoxCopy->text();
 }
 
-void ExportDialog::setBoxCopy(const QString &text)
-{
-    BoxCopy->setText(text);
-}
-
-QString ExportDialog::pathText() const
-{
-    return Text1->text();
-}
-
 void ExportDialog::Form_Load()
 {
-    BoxCopy->setText(host.boxText());
-    Dir1->setFolder(homeFolder());
-    Text1->setText(joinPath(Dir1->folderPath(), defaultName));
+    // BoxCopy is taken by the menu item right after loading, so it is not
+    // taken here as well.
+    openStartFolder();
 }
 
 void ExportDialog::Drive1_Change()
 {
-    Dir1->setFolder(Drive1->selectedDrive());
-    Text1->setText(joinPath(Dir1->folderPath(), defaultName));
+    BrowsingDialog::Drive1_Change();
+    setPathText(defaultPath());
 }
 
 void ExportDialog::Dir1_Change()
 {
-    Text1->setText(joinPath(Dir1->folderPath(), defaultName));
+    setPathText(defaultPath());
 }
 
 void ExportDialog::ButtonOk_Click()
 {
     // The path is taken as typed: no trimming, no extension added.
-    const QString path = Text1->text();
+    const QString path = pathText();
     const QByteArray source = ionDemoSource(BoxCopy->text(), Label3->text(), Label4->text());
     const QString failure = saveWholeFile(path, source);
     if (!failure.isEmpty()) {
@@ -118,9 +91,4 @@ void ExportDialog::ButtonOk_Click()
         return;
     }
     host.putAway(WindowId::Export);
-}
-
-void ExportDialog::showError(const QString &message)
-{
-    host.platform().showError(this, tr("Error"), message);
 }

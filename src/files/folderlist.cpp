@@ -2,7 +2,7 @@
 
 #include "model/pathjoin.h"
 #include "namelistmodel.h"
-#include "savefile.h"
+#include "app/errormessages.h"
 
 #include <QDir>
 #include <QDirIterator>

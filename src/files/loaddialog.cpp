@@ -1,20 +1,15 @@
 #include "loaddialog.h"
 
-#include "app/platform.h"
+#include "app/errormessages.h"
 #include "app/placecontrol.h"
+#include "app/platform.h"
 #include "app/twips.h"
-#include "browsing.h"
-#include "drivelist.h"
 #include "filelist.h"
-#include "folderlist.h"
 #include "model/pathjoin.h"
 #include "model/spritefile.h"
-#include "savefile.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -22,15 +17,14 @@ const QString spriteFilesItem = QStringLiteral("*.83B Files");
 const QString allFilesItem = QStringLiteral("All Files");
 }
 
-LoadDialog::LoadDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Load, tr("Load"))
+LoadDialog::LoadDialog(WindowHost &host)
+    : SpriteFileDialog(host, WindowId::Load, "Load", tr("Load"))
 {
-    // Created in tab order.
-    Drive1 = placeControl<DriveList>(this, "Drive1", twipsRect(1200, 0, 1215, 315), tr("Drive"));
-    Dir1 = placeControl<FolderList>(this, "Dir1", twipsRect(0, 360, 1815, 1665), tr("Folder"));
-    Path = placeControl<QLineEdit>(this, "Path", twipsRect(840, 2160, 3135, 285), tr("Path"));
-    auto *pathLabel = placeControl<QLabel>(this, "Pathstart", twipsRect(240, 2160, 375, 255), {},
-                                           tr("Path:"));
-    pathLabel->setBuddy(Path);
+    // Made in tab order.
+    makeDriveList(twipsRect(1200, 0, 1215, 315));
+    makeFolderList(twipsRect(0, 360, 1815, 1665));
+    makePathField("Path", twipsRect(840, 2160, 3135, 285));
+    makePathLabel("Pathstart", twipsRect(240, 2160, 375, 255));
     auto *ok = placeControl<QPushButton>(this, "Command1", twipsRect(3480, 720, 1215, 495), {},
                                          tr("Ok"));
     auto *cancel = placeControl<QPushButton>(this, "Command2", twipsRect(3480, 1560, 1215, 495),
@@ -42,9 +36,6 @@ LoadDialog::LoadDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Load
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setEditText(QStringLiteral("Combo1"));
 
-    connect(Drive1, &DriveList::driveChanged, this, &LoadDialog::Drive1_Change);
-    connect(Dir1, &FolderList::folderChanged, this, &LoadDialog::Dir1_Change);
-    connect(Dir1, &FolderList::cannotOpen, this, &LoadDialog::showError);
     connect(File1, &FileList::fileClicked, this, &LoadDialog::File1_click);
     connect(Combo1, &QComboBox::activated, this, &LoadDialog::Combo1_Click);
     connect(ok, &QPushButton::clicked, this, &LoadDialog::Command1_Click);
@@ -55,28 +46,22 @@ LoadDialog::LoadDialog(WindowHost &host) : SpriteFileDialog(host, WindowId::Load
 
 void LoadDialog::Form_Load()
 {
-    Dir1->setFolder(homeFolder());
-    Path->setText(joinPath(Dir1->folderPath(), QStringLiteral("filename.83B")));
+    openStartFolder();
     Combo1->addItem(spriteFilesItem);
     Combo1->addItem(allFilesItem);
     Combo1->setEditText(Combo1->itemText(0));
 }
 
-void LoadDialog::Drive1_Change()
-{
-    Dir1->setFolder(Drive1->selectedDrive());
-}
-
 void LoadDialog::Dir1_Change()
 {
-    File1->setFolder(Dir1->folderPath());
+    File1->setFolder(folderPath());
 }
 
 void LoadDialog::File1_click()
 {
     const QString name = File1->selectedName();
     if (!name.isEmpty())
-        Path->setText(joinPath(Dir1->folderPath(), name));
+        setPathText(joinPath(folderPath(), name));
 }
 
 void LoadDialog::Combo1_Click()
@@ -90,9 +75,9 @@ void LoadDialog::Combo1_Click()
 
 void LoadDialog::Command1_Click()
 {
-    const QString path = Path->text();
+    const QString path = pathText();
     if (path.trimmed().isEmpty()) {
-        showError(cannotOpenMessage(path, tr("No file name was given.")));
+        showError(cannotOpenMessage(path, noFileNameReason()));
         return;
     }
     QFile file(path);
@@ -117,13 +102,13 @@ void LoadDialog::Command1_Click()
         return;
     }
     file.close();
-    host.putSprite(sprite->boxText, sprite->cells);
-    host.returnToEditor(WindowId::Load);
+    host.setSprite(sprite->boxText, sprite->cells);
+    host.returnToEditor(id);
 }
 
 void LoadDialog::refuse()
 {
     host.platform().beep();
     showError(tr("That is an invalid 83b file"));
-    host.returnAfterRefusal(WindowId::Load);
+    host.returnAfterRefusal(id);
 }

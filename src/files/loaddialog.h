@@ -15,8 +15,7 @@ public:
 
 public slots:
     void Form_Load();
-    void Drive1_Change();
-    void Dir1_Change();
+    void Dir1_Change() override;
     void File1_click();
     void Combo1_Click();
     void Command1_Click();

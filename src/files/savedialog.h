@@ -12,7 +12,6 @@ public:
 
 public slots:
     void Form_Load();
-    void Drive1_Change();
-    void Dir1_Change();
+    void Dir1_Change() override;
     void Command1_Click();
 };

@@ -1,14 +1,14 @@
 #include "savefile.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "app/errormessages.h"
+
 #include <QSaveFile>
 
 QString saveWholeFile(const QString &path, const QByteArray &bytes)
 {
     // A blank name (the " " that Cancel leaves, say) names no file to write.
     if (path.trimmed().isEmpty())
-        return QCoreApplication::translate("files", "No file name was given.");
+        return noFileNameReason();
     QSaveFile file(path);
     // Unbuffered, so a short write (a full disk, a file-size limit) shows
     // here; a buffered flush can lose it and commit a truncated file.
@@ -26,16 +26,4 @@ QString saveWholeFile(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return file.errorString();
     return QString();
-}
-
-QString cannotSaveMessage(const QString &path, const QString &reason)
-{
-    return QCoreApplication::translate("files", "Cannot save \"%1\".\n%2")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
-
-QString cannotOpenMessage(const QString &path, const QString &reason)
-{
-    return QCoreApplication::translate("files", "Cannot open \"%1\".\n%2")
-        .arg(QDir::toNativeSeparators(path), reason);
 }

@@ -8,7 +8,3 @@
 // only once everything is written, so a failure leaves an existing file as it
 // was. Returns an empty string on success, else the system's reason.
 QString saveWholeFile(const QString &path, const QByteArray &bytes);
-
-// The text of the error box for a file that could not be written or read.
-QString cannotSaveMessage(const QString &path, const QString &reason);
-QString cannotOpenMessage(const QString &path, const QString &reason);

@@ -1,32 +1,20 @@
 #include "spritefiledialog.h"
 
-#include "app/platform.h"
 #include "app/twips.h"
 
 #include <QCloseEvent>
-#include <QLineEdit>
 
-SpriteFileDialog::SpriteFileDialog(WindowHost &host, WindowId id, const QString &caption)
-    : host(host), id(id)
+SpriteFileDialog::SpriteFileDialog(WindowHost &host, WindowId id, const char *name,
+                                   const QString &caption)
+    : BrowsingDialog(host, name, caption, twipsRect(0, 0, 4680, 3195),
+                     QStringLiteral("filename.83B")),
+      id(id)
 {
-    setObjectName(caption);
-    setWindowTitle(caption);
-    resize(twipsRect(0, 0, 4680, 3195).size());
-}
-
-QString SpriteFileDialog::pathText() const
-{
-    return Path->text();
-}
-
-void SpriteFileDialog::showError(const QString &message)
-{
-    host.platform().showError(this, tr("Error"), message);
 }
 
 void SpriteFileDialog::Command2_Click()
 {
-    Path->setText(QStringLiteral(" "));
+    setPathText(QStringLiteral(" "));
     host.returnToEditor(id);
 }
 

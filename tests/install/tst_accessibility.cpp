@@ -1,4 +1,4 @@
-#include "app/windowregistry.h"
+#include "windowregistry.h"
 #include "editor/editorwindow.h"
 #include "support/windowsfixture.h"
 

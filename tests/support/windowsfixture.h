@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/windowregistry.h"
+#include "windowregistry.h"
 #include "editor/editorwindow.h"
 #include "fakeplatform.h"
 

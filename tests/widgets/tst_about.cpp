@@ -1,7 +1,7 @@
 #include "about/aboutwindow.h"
 #include "about/programicon.h"
 #include "about/stretchedpicture.h"
-#include "app/windowregistry.h"
+#include "windowregistry.h"
 #include "editor/editorwindow.h"
 #include "support/windowsfixture.h"
 

@@ -1,6 +1,6 @@
-#include "app/windowregistry.h"
+#include "windowregistry.h"
 #include "editor/editorwindow.h"
-#include "editor/textfield.h"
+#include "app/textfield.h"
 #include "support/windowsfixture.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/windowregistry.h"
+#include "windowregistry.h"
 #include "editor/editorwindow.h"
 #include "files/filelist.h"
 #include "files/folderlist.h"

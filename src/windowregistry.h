@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowhost.h"
+#include "app/windowhost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +9,8 @@
 
 class EditorWindow;
 
-// The single instance of each window. A window is created, and so loaded, at
+// The single instance of each window, and the one place that knows every
+// window's class. A window is created, and so loaded, at
 // its first use; a window the user closes through its frame is unloaded and
 // created again from its design at its next use. This is the one place that
 // creates windows and shows, hides, enables and disables them.
@@ -28,8 +29,8 @@ public:
     void enable(WindowId id) override;
     void disable(WindowId id) override;
     QString boxText() override;
-    void putSprite(const QString &boxText, const Cells &cells) override;
-    void setBoxCopy(const QString &text) override;
+    void setSprite(const QString &boxText, const Cells &cells) override;
+    void openExport() override;
 
     // The window, created and loaded first if it is not loaded.
     QWidget *window(WindowId id);

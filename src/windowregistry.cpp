@@ -2,11 +2,14 @@
 
 #include "about/aboutwindow.h"
 #include "about/programicon.h"
+#include "app/textfieldaccessible.h"
+#include "editor/cellaccessible.h"
 #include "editor/editorwindow.h"
 #include "export/exportdialog.h"
 #include "files/loaddialog.h"
 #include "files/savedialog.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 
 namespace {
@@ -23,6 +26,15 @@ WindowRegistry::WindowRegistry(Platform &platform) : desktop(platform)
     // Set once for the application, so all six windows and the message boxes
     // carry it.
     QGuiApplication::setWindowIcon(programIcon());
+    // What screen readers see of the cells and of the read-only text fields.
+    // Qt keeps every factory it is given, so they go in once per process,
+    // however many registries a test makes.
+    static const bool readersServed = [] {
+        QAccessible::installFactory(&CellAccessible::create);
+        QAccessible::installFactory(&TextFieldAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(readersServed);
 }
 
 WindowRegistry::~WindowRegistry()
@@ -52,7 +64,7 @@ QWidget *WindowRegistry::window(WindowId id)
 
 EditorWindow *WindowRegistry::editor()
 {
-    return static_cast<EditorWindow *>(window(WindowId::Sprite));
+    return qobject_cast<EditorWindow *>(window(WindowId::Sprite));
 }
 
 QWidget *WindowRegistry::create(WindowId id)
@@ -69,8 +81,10 @@ QWidget *WindowRegistry::create(WindowId id)
         created = new LoadDialog(*this);
         break;
     case WindowId::Author:
+        created = new AboutWindow(AboutWindow::Author);
+        break;
     case WindowId::Prog:
-        created = new AboutWindow(id);
+        created = new AboutWindow(AboutWindow::Program);
         break;
     case WindowId::Export:
         created = new ExportDialog(*this);
@@ -109,19 +123,13 @@ QString WindowRegistry::boxText()
     return editor()->boxText();
 }
 
-void WindowRegistry::putSprite(const QString &boxText, const Cells &cells)
+void WindowRegistry::setSprite(const QString &boxText, const Cells &cells)
 {
-    EditorWindow *sprite = editor();
-    sprite->setBoxText(boxText);
-    for (int k = 1; k <= cellCount; ++k) {
-        if (cells[k - 1])
-            sprite->setCell(k);
-        else
-            sprite->clearCell(k);
-    }
+    editor()->setSprite(boxText, cells);
 }
 
-void WindowRegistry::setBoxCopy(const QString &text)
+void WindowRegistry::openExport()
 {
-    static_cast<ExportDialog *>(window(WindowId::Export))->setBoxCopy(text);
+    showBeside(WindowId::Export);
+    qobject_cast<ExportDialog *>(window(WindowId::Export))->takeBoxCopy();
 }
