@@ -3,10 +3,11 @@
 # a .deb, started on an X server of its own. Everything is written into a
 # temporary folder that is removed at the end.
 #
-# usage: installcheck.sh files|validate|starts|deb|hidpi BUILD_DIR APP_ID "ICON_SIZES" [GRIDPIXELS]
+# usage: installcheck.sh files|validate|starts|deb|lintian|hidpi BUILD_DIR APP_ID "ICON_SIZES" [GRIDPIXELS]
 set -euo pipefail
 
 mode=$1 build=$2 id=$3 sizes=$4 gridpixels=${5:-}
+srcdir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 work=$(mktemp -d)
 pids=()
@@ -34,11 +35,23 @@ expected_files() {
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
     done
     echo "usr/share/metainfo/$id.metainfo.xml"
+    echo usr/share/doc/vandrel/copyright
+    echo usr/share/doc/vandrel/changelog.gz
+    echo usr/share/man/man1/vandrel.1.gz
 }
 
 install_tree() {
     DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" \
         || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+}
+
+# Packs the build into a .deb with cpack; sets deb to its path.
+build_deb() {
+    cpack --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 \
+        || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+    local debs=("$work"/packages/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
+    deb=${debs[0]}
 }
 
 # Starts Xvfb on a free display of its choosing; sets DISPLAY.
@@ -83,14 +96,33 @@ $(diff <(echo "$expected") <(echo "$actual"))"
         file -b "$icon" | grep -q "^PNG image data, $size x $size," \
             || fail "icon ${size}x${size} is $(file -b "$icon")"
     done
+    # Compressed without the file's name and time (which file would show
+    # first), so every build gives the same bytes.
+    for path in usr/share/doc/vandrel/changelog.gz usr/share/man/man1/vandrel.1.gz; do
+        kind=$(file -b "$work/root/$path")
+        [[ $kind == "gzip compressed data, max compression, from Unix"* ]] \
+            || fail "$path is not compressed by gzip -9n: $kind"
+    done
+    # The copyright file carries the holder and the licence text of LICENSE.
+    licence=$srcdir/LICENSE copyright=$work/root/usr/share/doc/vandrel/copyright
+    holder=$(sed -n 's/^Copyright (c) //p' "$licence")
+    grep -qx "Copyright: $holder" "$copyright" \
+        || fail "the copyright file does not name '$holder'"
+    # Its last paragraph is the licence: a "License:" line, then the text
+    # indented by a space, with "." for an empty line.
+    text=$(awk -v RS= '{ last = $0 } END { print last }' "$copyright" \
+           | tail -n +2 | sed -e 's/^ //' -e 's/^\.$//')
+    # In LICENSE, the text follows the copyright line and an empty line.
+    expected=$(sed '1,/^Copyright (c) /d' "$licence" | sed '1{/^$/d}')
+    [ "$text" = "$expected" ] || fail "the licence text in the copyright file differs from LICENSE:
+$(diff <(echo "$expected") <(echo "$text"))"
     ;;
 validate)
     install_tree
     desktop="$work/root/usr/share/applications/$id.desktop"
     metainfo="$work/root/usr/share/metainfo/$id.metainfo.xml"
     desktop-file-validate "$desktop" || fail "desktop-file-validate refused $id.desktop"
-    # No network here, and the screenshot's address is only reachable once the
-    # repository is published; --strict fails on warnings and infos too.
+    # No network here; --strict fails on warnings and infos too.
     appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli refused the metainfo"
     # The installed tree as a whole: the metainfo's desktop entry is there.
     appstreamcli validate-tree --no-net --strict "$work/root" \
@@ -116,13 +148,11 @@ starts)
         || fail "the window's $class does not match StartupWMClass=$wmclass"
     ;;
 deb)
-    cpack --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 \
-        || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-    debs=("$work"/packages/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
-    info=$(dpkg-deb --info "${debs[0]}")
+    build_deb
+    info=$(dpkg-deb --info "$deb")
     echo "$info"
-    for field in 'Package: vandrel' 'Maintainer: The Vandrel developers' 'Section: devel' \
+    for field in 'Package: vandrel' 'Section: devel' \
+                 'Maintainer: The Vandrel developers <vandrel@users.noreply.example>' \
                  "Architecture: $(dpkg --print-architecture)"; do
         grep -qx " $field" <<<"$info" || fail "the package has no '$field'"
     done
@@ -131,13 +161,35 @@ deb)
         [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] \
             || fail "the package does not depend on $package"
     done
-    contents=$(dpkg-deb --contents "${debs[0]}")
+    # The change log's newest entry is this version.
+    dpkg-deb -x "$deb" "$work/unpacked"
+    zcat "$work/unpacked/usr/share/doc/vandrel/changelog.gz" >"$work/changelog"
+    logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+    version=$(dpkg-deb --field "$deb" Version)
+    [ "$logged" = "$version" ] \
+        || fail "the change log's newest entry is $logged, the package's version $version"
+    contents=$(dpkg-deb --contents "$deb")
     echo "$contents"
     while read -r path; do
         grep -Eq " \./$path\$" <<<"$contents" || fail "the package does not hold $path"
     done < <(expected_files)
     grep -Eq '^-rwxr-xr-x .* \./usr/bin/vandrel$' <<<"$contents" \
         || fail "usr/bin/vandrel is not executable in the package"
+    ;;
+lintian)
+    build_deb
+    # Debian's own checks, every one of them: no user configuration, no
+    # LINTIAN_* variables and no overrides can quieten a tag. Errors and
+    # warnings fail; the informational and pedantic tags are shown for reading.
+    status=0
+    lintian --no-cfg --ignore-lintian-env --no-override --profile debian \
+            --display-info --pedantic --tag-display-limit 0 --fail-on error,warning \
+            "$deb" >"$work/lintian.log" 2>&1 \
+        || status=$?
+    cat "$work/lintian.log"
+    [ "$status" -eq 0 ] || fail "lintian ended with status $status"
+    ! grep -E '^[EW]: ' "$work/lintian.log" >/dev/null \
+        || fail "lintian reports errors or warnings: $(grep -E '^[EW]: ' "$work/lintian.log")"
     ;;
 hidpi)
     install_tree
@@ -159,7 +211,7 @@ hidpi)
     fail "the cells are not at twice their design size and place"
     ;;
 *)
-    echo "usage: $0 files|validate|starts|deb|hidpi BUILD_DIR APP_ID \"ICON_SIZES\" [GRIDPIXELS]" >&2
+    echo "usage: $0 files|validate|starts|deb|lintian|hidpi BUILD_DIR APP_ID \"ICON_SIZES\" [GRIDPIXELS]" >&2
     exit 2
     ;;
 esac
