@@ -1,6 +1,7 @@
 // A click on a cell of the shown editor window, up to its repaint.
 #include "windowregistry.h"
 #include "editor/editorwindow.h"
+#include "editor/spritegrid.h"
 #include "paintcounter.h"
 #include "quietplatform.h"
 
@@ -23,15 +24,14 @@ void cellClickToRepaint(benchmark::State &state)
         return;
     }
     constexpr int k = cellNumber(4, 5);
-    auto *white = editor->findChild<QWidget *>(QStringLiteral("white%1").arg(k));
-    auto *black = editor->findChild<QWidget *>(QStringLiteral("black%1").arg(k));
-    PaintCounter paints{white, black};
+    SpriteGrid *grid = editor->grid();
+    PaintCounter paints{grid};
     QCoreApplication::processEvents();
 
     for (auto _ : state) {
         const int before = paints.count();
         // The image in front takes the click: white sets the cell, black clears it.
-        QTest::mouseClick(editor->cell(k) ? black : white, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(grid, Qt::LeftButton, {}, SpriteGrid::cellRect(k).center());
         while (paints.count() == before)
             QCoreApplication::processEvents();
     }

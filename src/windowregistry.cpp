@@ -3,7 +3,7 @@
 #include "about/aboutwindow.h"
 #include "about/programicon.h"
 #include "app/textfieldaccessible.h"
-#include "editor/cellaccessible.h"
+#include "editor/gridaccessible.h"
 #include "editor/editorwindow.h"
 #include "export/exportdialog.h"
 #include "files/loaddialog.h"
@@ -30,7 +30,7 @@ WindowRegistry::WindowRegistry(Platform &platform) : desktop(platform)
     // Qt keeps every factory it is given, so they go in once per process,
     // however many registries a test makes.
     static const bool readersServed = [] {
-        QAccessible::installFactory(&CellAccessible::create);
+        QAccessible::installFactory(&GridAccessible::create);
         QAccessible::installFactory(&TextFieldAccessible::create);
         return true;
     }();

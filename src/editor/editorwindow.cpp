@@ -4,9 +4,9 @@
 #include "app/platform.h"
 #include "app/twips.h"
 #include "app/windowhost.h"
-#include "cellimage.h"
 #include "clickablewidget.h"
 #include "linecontrol.h"
+#include "spritegrid.h"
 #include "app/textfield.h"
 #include "wrapbutton.h"
 
@@ -17,7 +17,8 @@ namespace {
 
 constexpr int clientWidth = 5640, clientHeight = 6060;
 constexpr int clientLeft = 1590, clientTop = 1875;
-constexpr int cellSize = 330, cellPitch = 360, gridLeft = 720, gridTop = 960;
+// The cells' bounding box: the first cell's corner to the last one's.
+constexpr int gridLeft = 720, gridTop = 960, gridSize = 3570 - 720;
 
 struct LineDesign {
     const char *name;
@@ -44,10 +45,12 @@ EditorWindow::EditorWindow(WindowHost &host) : host(host)
     setCentralWidget(surface);
     connect(surface, &ClickableWidget::clicked, this, &EditorWindow::form_click);
 
-    // Creation order sets the stacking: lines at the back, then the black
-    // images, then the white ones in front of them.
     buildLines(surface);
-    buildGrid(surface);
+    cellGrid = placeControl<SpriteGrid>(surface, "grid",
+                                        twipsRect(gridLeft, gridTop, gridSize, gridSize),
+                                        tr("Sprite grid"));
+    connect(cellGrid, &SpriteGrid::whiteClicked, this, &EditorWindow::white_click);
+    connect(cellGrid, &SpriteGrid::blackClicked, this, &EditorWindow::black_click);
 
     box = new TextField(designTimeText(), surface);
     box->setObjectName(QStringLiteral("Box"));
@@ -69,29 +72,6 @@ void EditorWindow::buildLines(QWidget *surface)
                                            twipsPoint(design.x2, design.y2)),
                                      surface);
         line->setObjectName(QLatin1String(design.name));
-    }
-}
-
-void EditorWindow::buildGrid(QWidget *surface)
-{
-    // A reader sees only the image in front, named for the state it shows
-    // (see CellAccessible).
-    auto place = [](int k) {
-        return twipsRect(gridLeft + cellPitch * (cellColumn(k) - 1),
-                         gridTop + cellPitch * (cellRow(k) - 1), cellSize, cellSize);
-    };
-    for (int k = 1; k <= cellCount; ++k) {
-        auto *black = new CellImage(k, true, surface);
-        black->setObjectName(QStringLiteral("black%1").arg(k));
-        black->setGeometry(place(k));
-        connect(black, &ClickableWidget::clicked, this, [this, k] { black_click(k); });
-    }
-    for (int k = 1; k <= cellCount; ++k) {
-        auto *white = new CellImage(k, false, surface);
-        white->setObjectName(QStringLiteral("white%1").arg(k));
-        white->setGeometry(place(k));
-        connect(white, &ClickableWidget::clicked, this, [this, k] { white_click(k); });
-        whites[k - 1] = white;
     }
 }
 
@@ -172,17 +152,17 @@ void EditorWindow::placeClientArea()
 
 bool EditorWindow::cell(int k) const
 {
-    return whites[k - 1]->isHidden();
+    return cellGrid->cell(k);
 }
 
 void EditorWindow::setCell(int k)
 {
-    whites[k - 1]->hide();
+    cellGrid->setCell(k);
 }
 
 void EditorWindow::clearCell(int k)
 {
-    whites[k - 1]->show();
+    cellGrid->clearCell(k);
 }
 
 Cells EditorWindow::cells() const

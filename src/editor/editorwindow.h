@@ -4,16 +4,14 @@
 
 #include <QMainWindow>
 
-#include <array>
-
-class CellImage;
+class SpriteGrid;
 class TextField;
 class WindowHost;
 
 // The editor window "Sprite": the 8x8 grid, the Binary Box field, the four
-// buttons and the File, Edit and About menus. The visibility of the white
-// images is the sprite; Box holds the rendered copy, changed only by Update,
-// New and a load.
+// buttons and the File, Edit and About menus. The grid's cells are the
+// sprite; Box holds the rendered copy, changed only by Update, New and a
+// load.
 class EditorWindow : public QMainWindow
 {
     Q_OBJECT
@@ -22,6 +20,7 @@ public:
 
     // Cell k is set while its white image is hidden.
     bool cell(int k) const;
+    SpriteGrid *grid() const { return cellGrid; }
     void setCell(int k);
     void clearCell(int k);
     Cells cells() const;
@@ -55,13 +54,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildGrid(QWidget *surface);
     void buildLines(QWidget *surface);
     void buildButtons(QWidget *surface);
     void buildMenus();
     void placeClientArea();
 
     WindowHost &host;
-    std::array<CellImage *, cellCount> whites{};
+    SpriteGrid *cellGrid = nullptr;
     TextField *box = nullptr;
 };

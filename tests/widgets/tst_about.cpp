@@ -2,6 +2,7 @@
 #include "about/programicon.h"
 #include "about/stretchedpicture.h"
 #include "windowregistry.h"
+#include "editor/spritegrid.h"
 #include "editor/editorwindow.h"
 #include "support/windowsfixture.h"
 
@@ -334,9 +335,7 @@ void TestAbout::editorStaysUsable()
     QString failure;
     QVERIFY2(carriesProgramIcon(editor, failure), qPrintable(failure));
 
-    auto *white = editor->findChild<QWidget *>(QStringLiteral("white12"));
-    QVERIFY(white);
-    QTest::mouseClick(white, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(editor->grid(), Qt::LeftButton, {}, SpriteGrid::cellRect(12).center());
     Cells expected{};
     expected[11] = true;
     QCOMPARE(editor->cells(), expected);

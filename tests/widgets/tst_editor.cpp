@@ -1,5 +1,6 @@
 #include "windowregistry.h"
 #include "editor/editorwindow.h"
+#include "editor/spritegrid.h"
 #include "app/textfield.h"
 #include "support/windowsfixture.h"
 
@@ -39,6 +40,8 @@ private slots:
 private:
     QWidget *child(const char *name) const;
     void click(const char *name, QPoint at = QPoint(5, 5));
+    void clickCell(int k);
+    void clickWindowAt(QPoint at);
 };
 
 void TestEditor::init()
@@ -65,6 +68,22 @@ void TestEditor::click(const char *name, QPoint at)
     QTest::mouseClick(child(name), Qt::LeftButton, {}, at);
 }
 
+// A click on cell k where a user clicks it: inside the grid, at the cell.
+void TestEditor::clickCell(int k)
+{
+    QTest::mouseClick(editor->grid(), Qt::LeftButton, {}, SpriteGrid::cellRect(k).center());
+}
+
+// A click at a point of the client area, given to the front-most widget there.
+void TestEditor::clickWindowAt(QPoint at)
+{
+    QWidget *surface = editor->centralWidget();
+    QWidget *target = surface->childAt(at);
+    if (!target)
+        target = surface;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(surface, at));
+}
+
 static Cells cellsFrom(const CellList &set)
 {
     Cells cells{};
@@ -81,10 +100,7 @@ void TestEditor::startsAsDesigned()
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
     QVERIFY(!child("Box")->isEnabled());
     QCOMPARE(child("Box")->focusPolicy(), Qt::NoFocus);
-    for (int k = 1; k <= 64; ++k) {
-        QVERIFY(child(qPrintable(QStringLiteral("white%1").arg(k)))->isVisible());
-        QVERIFY(child(qPrintable(QStringLiteral("black%1").arg(k)))->isVisible());
-    }
+    QVERIFY(child("grid")->isVisible());
     // No other window exists at start.
     for (WindowId id : {WindowId::Save, WindowId::Load, WindowId::Author, WindowId::Prog,
                         WindowId::Export})
@@ -95,14 +111,18 @@ void TestEditor::cellsAndControlsAtDesignPlaces()
 {
     QCOMPARE(editor->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(106, 125));
     QCOMPARE(editor->centralWidget()->size(), QSize(376, 404));
+    QWidget *grid = child("grid");
+    QCOMPARE(grid->geometry(), QRect(48, 64, 190, 190));
     for (int k = 1; k <= 64; ++k) {
         const int row = cellRow(k), column = cellColumn(k);
         const QRect expected(48 + 24 * (column - 1), 64 + 24 * (row - 1), 22, 22);
-        QCOMPARE(child(qPrintable(QStringLiteral("white%1").arg(k)))->geometry(), expected);
-        QCOMPARE(child(qPrintable(QStringLiteral("black%1").arg(k)))->geometry(), expected);
+        QCOMPARE(SpriteGrid::cellRect(k).translated(grid->pos()), expected);
+        // Every pixel of the cell is the cell's; the two-pixel gaps are no cell's.
+        for (const QPoint corner : {expected.topLeft(), expected.bottomRight()})
+            QCOMPARE(SpriteGrid::cellAt(corner - grid->pos()), k);
+        QCOMPARE(SpriteGrid::cellAt(expected.bottomRight() - grid->pos() + QPoint(1, 0)), 0);
+        QCOMPARE(SpriteGrid::cellAt(expected.bottomRight() - grid->pos() + QPoint(0, 2)), 0);
     }
-    // White images lie in front of black ones.
-    QCOMPARE(editor->centralWidget()->childAt(48 + 5, 64 + 5), child("white1"));
 
     const struct {
         const char *name;
@@ -162,16 +182,17 @@ void TestEditor::menusAsDesigned()
 
 void TestEditor::clickTogglesExactlyOneCell()
 {
-    click("white10");
+    clickCell(10);
     QCOMPARE(editor->cells(), cellsFrom({10}));
-    click("white64");
+    clickCell(64);
     QCOMPARE(editor->cells(), cellsFrom({10, 64}));
-    // The second click lands on the black image now showing.
-    QCOMPARE(editor->centralWidget()->childAt(child("white10")->geometry().center()),
-             child("black10"));
-    click("black10");
+    // The second click lands on the black image now showing, and clears it.
+    clickCell(10);
     QCOMPARE(editor->cells(), cellsFrom({64}));
-    QVERIFY(child("black10")->isVisible());
+    // A press on one cell and a release on another is no click.
+    QTest::mousePress(editor->grid(), Qt::LeftButton, {}, SpriteGrid::cellRect(1).center());
+    QTest::mouseRelease(editor->grid(), Qt::LeftButton, {}, SpriteGrid::cellRect(2).center());
+    QCOMPARE(editor->cells(), cellsFrom({64}));
     QCOMPARE(platform.beeps, 0);
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
 }
@@ -179,7 +200,7 @@ void TestEditor::clickTogglesExactlyOneCell()
 void TestEditor::updateRendersTheGrid()
 {
     for (int k : {1, 10, 19, 28, 37, 46, 55, 64})
-        click(qPrintable(QStringLiteral("white%1").arg(k)));
+        clickCell(k);
     click("update");
     QCOMPARE(editor->boxText(), QStringLiteral(".db %10000000\r\n.db %01000000\r\n.db %00100000\r\n"
                                                ".db %00010000\r\n.db %00001000\r\n.db %00000100\r\n"
@@ -222,10 +243,10 @@ void TestEditor::copyCommandsTakeBoxNotGrid()
     click("copy");
     QCOMPARE(platform.clipboardText, QStringLiteral("    Binary Box\r\n"));
 
-    click("white1");
+    clickCell(1);
     click("update");
     const QString rendered = editor->boxText();
-    click("white2");  // not rendered
+    clickCell(2);  // not rendered
     platform.clipboardHasOtherData = true;
     click("copy");
     QCOMPARE(platform.clipboardText, rendered);
@@ -241,21 +262,22 @@ void TestEditor::copyCommandsTakeBoxNotGrid()
 
 void TestEditor::backgroundClicksBeep_data()
 {
-    QTest::addColumn<QString>("target");
+    // Points of the client area.
     QTest::addColumn<QPoint>("at");
-    QTest::newRow("gap between cells 1 and 2") << "form" << QPoint(48 + 22, 64 + 10);
-    QTest::newRow("margin inside the grid frame") << "form" << QPoint(40, 56);
-    QTest::newRow("outside every frame") << "form" << QPoint(10, 380);
-    QTest::newRow("grid frame line") << "Line9" << QPoint(100, 0);
-    QTest::newRow("divider line") << "Line1" << QPoint(0, 200);
-    QTest::newRow("the disabled Box") << "Box" << QPoint(40, 60);
+    QTest::newRow("gap between cells 1 and 2") << QPoint(48 + 22, 64 + 10);
+    QTest::newRow("gap between rows 1 and 2") << QPoint(48 + 10, 64 + 23);
+    QTest::newRow("corner where four cells meet") << QPoint(48 + 23, 64 + 23);
+    QTest::newRow("margin inside the grid frame") << QPoint(40, 56);
+    QTest::newRow("outside every frame") << QPoint(10, 380);
+    QTest::newRow("grid frame line") << QPoint(132, 48);
+    QTest::newRow("divider line") << QPoint(272, 200);
+    QTest::newRow("the disabled Box") << QPoint(144, 332);
 }
 
 void TestEditor::backgroundClicksBeep()
 {
-    QFETCH(QString, target);
     QFETCH(QPoint, at);
-    click(qPrintable(target), at);
+    clickWindowAt(at);
     QCOMPARE(platform.beeps, 1);
     QCOMPARE(editor->cells(), Cells{});
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
@@ -271,7 +293,7 @@ void TestEditor::disabledEditorIgnoresInput_data()
 void TestEditor::disabledEditorIgnoresInput()
 {
     QFETCH(bool, hidden);
-    click("white5");
+    clickCell(5);
     if (hidden)
         windows->hide(WindowId::Sprite);
     windows->disable(WindowId::Sprite);
@@ -279,8 +301,8 @@ void TestEditor::disabledEditorIgnoresInput()
     const Cells before = editor->cells();
     for (int key : {Qt::Key_S, Qt::Key_N, Qt::Key_F, Qt::Key_O, Qt::Key_E, Qt::Key_Q, Qt::Key_C})
         QTest::keyClick(editor, Qt::Key(key), Qt::ControlModifier);
-    click("white1");
-    click("black5");
+    clickCell(1);
+    clickCell(5);
     click("update");
     click("form", QPoint(10, 380));
 
@@ -312,7 +334,7 @@ void TestEditor::shortcutsRunMenuItems()
 
 void TestEditor::quitAnsweredNoChangesNothing()
 {
-    click("white3");
+    clickCell(3);
     platform.answerYes = false;
     QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(platform.questions.size(), 1);

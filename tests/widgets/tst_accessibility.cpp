@@ -1,12 +1,12 @@
 #include "windowregistry.h"
 #include "editor/editorwindow.h"
+#include "editor/spritegrid.h"
 #include "support/windowsfixture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -23,11 +23,11 @@ private slots:
     void init();
     void cleanup();
 
-    void eachCellReadsItsState_data();
-    void eachCellReadsItsState();
-    void pressingTheShowingImageTogglesTheCell_data();
-    void pressingTheShowingImageTogglesTheCell();
-    void disabledEditorOffersNoPress();
+    void gridIsATableOfCheckBoxes_data();
+    void gridIsATableOfCheckBoxes();
+    void togglingACellClicksIt_data();
+    void togglingACellClicksIt();
+    void disabledEditorOffersNoToggle();
     void buttonsAreNamed_data();
     void buttonsAreNamed();
     void boxIsNamed();
@@ -36,32 +36,17 @@ private slots:
     void menusAndItemsAreNamed();
 
 private:
-    QAccessibleInterface *showingCell(int row, int column, QString *failure) const;
+    QAccessibleInterface *cellObject(int k, QString *failure) const;
 };
 
 namespace {
 
-const QRegularExpression cellName(QStringLiteral("^Row (\\d), column (\\d), (set|clear)$"));
-
-// Calls visit for every object of the tree under root that a reader is shown.
-void walkShowing(QAccessibleInterface *root,
-                 const std::function<void(QAccessibleInterface *)> &visit)
+CellList allCells()
 {
-    for (int i = 0; i < root->childCount(); ++i) {
-        QAccessibleInterface *child = root->child(i);
-        if (!child || child->state().invisible)
-            continue;
-        visit(child);
-        walkShowing(child, visit);
-    }
-}
-
-QString expectedName(int k, bool set)
-{
-    return QStringLiteral("Row %1, column %2, %3")
-            .arg(cellRow(k))
-            .arg(cellColumn(k))
-            .arg(set ? QStringLiteral("set") : QStringLiteral("clear"));
+    CellList all;
+    for (int k = 1; k <= cellCount; ++k)
+        all << k;
+    return all;
 }
 
 }
@@ -76,117 +61,120 @@ void TestAccessibility::cleanup()
     closeWindows();
 }
 
-// The one object a reader is shown for cell (row, column), or null with the
-// reason in failure.
-QAccessibleInterface *TestAccessibility::showingCell(int row, int column, QString *failure) const
+// The object a reader is shown for cell k, found as a reader finds it: the
+// grid's table, at the cell's row and column; null with the reason in failure.
+QAccessibleInterface *TestAccessibility::cellObject(int k, QString *failure) const
 {
-    QList<QAccessibleInterface *> found;
-    walkShowing(QAccessible::queryAccessibleInterface(editor), [&](QAccessibleInterface *object) {
-        const auto match = cellName.match(object->text(QAccessible::Name));
-        if (match.hasMatch() && match.captured(1).toInt() == row
-            && match.captured(2).toInt() == column)
-            found << object;
-    });
-    if (found.size() != 1) {
-        *failure = QStringLiteral("row %1, column %2: %3 objects shown, not one")
-                           .arg(row)
-                           .arg(column)
-                           .arg(found.size());
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(editor->grid());
+    QAccessibleTableInterface *table = grid ? grid->tableInterface() : nullptr;
+    if (!table) {
+        *failure = QStringLiteral("the grid is not shown as a table");
         return nullptr;
     }
-    return found.first();
+    QAccessibleInterface *cell = table->cellAt(cellRow(k) - 1, cellColumn(k) - 1);
+    if (!cell)
+        *failure = QStringLiteral("the table has no cell for cell %1").arg(k);
+    return cell;
 }
 
-void TestAccessibility::eachCellReadsItsState_data()
+void TestAccessibility::gridIsATableOfCheckBoxes_data()
 {
     QTest::addColumn<CellList>("set");
     QTest::newRow("empty grid") << CellList{};
     QTest::newRow("row 3, column 5") << CellList{21};
     QTest::newRow("corners") << CellList{1, 8, 57, 64};
-    QTest::newRow("diagonal") << CellList{1, 10, 19, 28, 37, 46, 55, 64};
-    CellList all;
-    for (int k = 1; k <= cellCount; ++k)
-        all << k;
-    QTest::newRow("full grid") << all;
+    QTest::newRow("full grid") << allCells();
 }
 
-void TestAccessibility::eachCellReadsItsState()
+void TestAccessibility::gridIsATableOfCheckBoxes()
 {
     QFETCH(CellList, set);
     for (int k : set)
         editor->setCell(k);
 
-    // A reader is shown 64 cell objects, one per cell, each naming its state.
-    QStringList shown;
-    walkShowing(QAccessible::queryAccessibleInterface(editor), [&](QAccessibleInterface *object) {
-        if (cellName.match(object->text(QAccessible::Name)).hasMatch())
-            shown << object->text(QAccessible::Name);
-    });
-    QStringList expected;
-    for (int k = 1; k <= cellCount; ++k)
-        expected << expectedName(k, set.contains(k));
-    shown.sort();
-    expected.sort();
-    QCOMPARE(shown, expected);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(editor->grid());
+    QVERIFY(grid);
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Sprite grid"));
+    QVERIFY(grid->tableInterface());
+    QCOMPARE(grid->tableInterface()->rowCount(), 8);
+    QCOMPARE(grid->tableInterface()->columnCount(), 8);
+    QCOMPARE(grid->childCount(), 64);
 
     for (int k = 1; k <= cellCount; ++k) {
         QString failure;
-        QAccessibleInterface *cell = showingCell(cellRow(k), cellColumn(k), &failure);
+        QAccessibleInterface *cell = cellObject(k, &failure);
         QVERIFY2(cell, qPrintable(failure));
-        QCOMPARE(cell->role(), QAccessible::Button);
-        QCOMPARE(cell->text(QAccessible::Description),
-                 set.contains(k) ? QStringLiteral("Click to clear this cell")
-                                 : QStringLiteral("Click to set this cell"));
+        QCOMPARE(cell->role(), QAccessible::CheckBox);
+        QCOMPARE(cell->text(QAccessible::Name),
+                 QStringLiteral("Row %1, column %2").arg(cellRow(k)).arg(cellColumn(k)));
+        QCOMPARE(cell->state().checked, bool(set.contains(k)));
+        QVERIFY(cell->state().checkable);
+        // Out of the Tab order: a reader reaches the cells by its own review.
+        QVERIFY(!cell->state().focusable);
+        QCOMPARE(cell->parent(), grid);
+        QCOMPARE(grid->indexOfChild(cell), k - 1);
+        QCOMPARE(grid->child(k - 1), cell);
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), cellRow(k) - 1);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), cellColumn(k) - 1);
         const QRect place(editor->centralWidget()->mapToGlobal(
                                   QPoint(48 + 24 * (cellColumn(k) - 1), 64 + 24 * (cellRow(k) - 1))),
                           QSize(22, 22));
         QCOMPARE(cell->rect(), place);
+        QCOMPARE(grid->childAt(place.center().x(), place.center().y()), cell);
     }
+    // A gap between cells is no cell.
+    const QPoint gap = editor->grid()->mapToGlobal(QPoint(22, 5));
+    QCOMPARE(grid->childAt(gap.x(), gap.y()), nullptr);
 }
 
-void TestAccessibility::pressingTheShowingImageTogglesTheCell_data()
+void TestAccessibility::togglingACellClicksIt_data()
 {
     QTest::addColumn<int>("cell");
     QTest::addColumn<bool>("setBefore");
-    QTest::newRow("clear cell is set") << 21 << false;
-    QTest::newRow("set cell is cleared") << 21 << true;
-    QTest::newRow("last cell is set") << 64 << false;
+    QTest::addColumn<QString>("action");
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    const QString press = QAccessibleActionInterface::pressAction();
+    QTest::newRow("clear cell is set") << 21 << false << toggle;
+    QTest::newRow("set cell is cleared") << 21 << true << toggle;
+    QTest::newRow("last cell is set") << 64 << false << toggle;
+    QTest::newRow("press acts as a click too") << 1 << false << press;
 }
 
-void TestAccessibility::pressingTheShowingImageTogglesTheCell()
+void TestAccessibility::togglingACellClicksIt()
 {
     QFETCH(int, cell);
     QFETCH(bool, setBefore);
+    QFETCH(QString, action);
     if (setBefore)
         editor->setCell(cell);
 
     QString failure;
-    QAccessibleInterface *shown = showingCell(cellRow(cell), cellColumn(cell), &failure);
-    QVERIFY2(shown, qPrintable(failure));
-    QAccessibleActionInterface *actions = shown->actionInterface();
+    QAccessibleInterface *object = cellObject(cell, &failure);
+    QVERIFY2(object, qPrintable(failure));
+    QAccessibleActionInterface *actions = object->actionInterface();
     QVERIFY(actions);
-    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(actions->actionNames().contains(action));
+    actions->doAction(action);
 
     Cells expected{};
     expected[cell - 1] = !setBefore;
     QCOMPARE(editor->cells(), expected);
-    shown = showingCell(cellRow(cell), cellColumn(cell), &failure);
-    QVERIFY2(shown, qPrintable(failure));
-    QCOMPARE(shown->text(QAccessible::Name), expectedName(cell, !setBefore));
+    QCOMPARE(object->state().checked, !setBefore);
     QCOMPARE(platform.beeps, 0);
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
 }
 
-void TestAccessibility::disabledEditorOffersNoPress()
+void TestAccessibility::disabledEditorOffersNoToggle()
 {
     windows->disable(WindowId::Sprite);
     QString failure;
-    QAccessibleInterface *shown = showingCell(3, 5, &failure);
-    QVERIFY2(shown, qPrintable(failure));
-    QVERIFY(shown->state().disabled);
-    QVERIFY(!shown->actionInterface()->actionNames().contains(
-            QAccessibleActionInterface::pressAction()));
-    shown->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface *cell = cellObject(21, &failure);
+    QVERIFY2(cell, qPrintable(failure));
+    QVERIFY(cell->state().disabled);
+    QVERIFY(cell->actionInterface()->actionNames().isEmpty());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(editor->cells(), Cells{});
 }
 
