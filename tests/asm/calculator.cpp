@@ -48,6 +48,7 @@ void Calculator::load(int origin, const QByteArray &bytes)
 bool Calculator::call(int entry, bool carry, int instructionLimit, QString *why)
 {
     z80ex_reset(cpu);
+    fault.clear();
     for (Z80_REG_T reg : {regAF, regBC, regDE, regHL, regAF_, regBC_, regDE_, regHL_, regIX, regIY})
         z80ex_set_reg(cpu, reg, junk);
     const uint16_t flags = junk & 0xFF & ~1;
