@@ -79,6 +79,6 @@ awk -v rounds="$rounds" -v vt="$vt" -v vm="$vm" -v mt="$mt" -v mm="$mm" -v vc="$
     printf "  %-26s %10.1f %18.1f %14.1f\n", "minimal Qt window", mt, mm / 1024, mc
     tr = vt / mt; mr = vm / mm; cr = vc / mc
     printf "  %-26s %10.4f %18.4f %14.4f\n", "ratio Vandrel / minimal", tr, mr, cr
-    printf "  %-26s %10s %18s %14s\n", "goal", "<= 1.05", "<= 1.05", ""
-    printf "  %-26s %10s %18s %14s\n", "met", (tr <= 1.05 ? "yes" : "NO"), (mr <= 1.05 ? "yes" : "NO"), ""
+    printf "  %-26s %10s %18s %14s\n", "goal", "<= 1.03", "<= 1.03", ""
+    printf "  %-26s %10s %18s %14s\n", "met", (tr <= 1.03 ? "yes" : "NO"), (mr <= 1.03 ? "yes" : "NO"), ""
 }'

@@ -33,6 +33,8 @@ BEGIN {
     goal["loadDialogFiles/10000"] = 30;    goal["loadDialogFiles/100000"] = 300
     goal["loadDialogFolders/10000"] = 30;  goal["loadDialogFolders/100000"] = 300
     goal["cellClickToRepaint"] = 2
+    split("Save Load export Author prog", windows, " ")
+    for (w in windows) { goal["firstOpening/" windows[w]] = 16; goal["laterOpening/" windows[w]] = 5 }
     toMs["ns"] = 1e-6; toMs["us"] = 1e-3; toMs["ms"] = 1; toMs["s"] = 1e3
     printf "In-process benchmarks (medians of 5 repetitions; load %s)\n", load
     printf "  %-28s %14s %14s %10s  %s\n", "benchmark", "real", "CPU", "goal", "met"

@@ -110,12 +110,19 @@ void WindowRegistry::hide(WindowId id)
 
 void WindowRegistry::enable(WindowId id)
 {
-    window(id)->setEnabled(true);
+    QWidget *w = window(id);
+    w->setEnabled(true);
+    if (id == WindowId::Sprite && editorFocus)
+        editorFocus->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowRegistry::disable(WindowId id)
 {
-    window(id)->setEnabled(false);
+    QWidget *w = window(id);
+    // Disabling moves the focus off the editor's controls; remember it first.
+    if (id == WindowId::Sprite && w->isEnabled())
+        editorFocus = w->focusWidget();
+    w->setEnabled(false);
 }
 
 QString WindowRegistry::boxText()

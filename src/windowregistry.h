@@ -43,4 +43,7 @@ private:
 
     Platform &desktop;
     std::array<QPointer<QWidget>, 6> windows;
+    // The editor's control that had the keyboard focus when a dialog took
+    // the editor's input away; it has it again when the editor comes back.
+    QPointer<QWidget> editorFocus;
 };

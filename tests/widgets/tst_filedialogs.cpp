@@ -264,6 +264,9 @@ void TestFileDialogs::handOffRestoresEditor()
     QFETCH(QString, exit);
     const WindowId id = load ? WindowId::Load : WindowId::Save;
     QVERIFY(writeFile(home() + "/filename.83B", checkerFile));
+    // The user was on the copy button; the editor hands it the focus back.
+    QWidget *copy = control<QWidget>(editor, "copy");
+    copy->setFocus();
 
     QWidget *dialog = load ? static_cast<QWidget *>(openLoad(fromMenu)) : openSave(fromMenu);
     QCOMPARE(editor->isVisible(), !fromMenu);
@@ -280,6 +283,7 @@ void TestFileDialogs::handOffRestoresEditor()
 
     QVERIFY(editor->isVisible());
     QVERIFY(editor->isEnabled());
+    QCOMPARE(editor->focusWidget(), copy);
     QVERIFY(platform.errors.isEmpty());
     if (exit == "frame close") {
         QTRY_VERIFY(!guard);  // unloaded
