@@ -27,27 +27,27 @@ QString breakableAddress()
 
 QString AboutWindow::authorText()
 {
-    return QStringLiteral("Made by the Vandrel developers, 2026. "
-                          "Feedback and suggestions are welcome by e-mail: ")
+    return tr("Made by the Vandrel developers, 2026. "
+              "Feedback and suggestions are welcome by e-mail: ")
            + authorAddress;
 }
 
 QString AboutWindow::programText()
 {
-    return QStringLiteral("This program is for use with the assembler language with black and "
-                          "white calculators.  I am not responsible for any effects this program "
-                          "may have on your PC/Calculator.");
+    return tr("This program is for use with the assembler language with black and "
+              "white calculators.  I am not responsible for any effects this program "
+              "may have on your PC/Calculator.");
 }
 
 AboutWindow::AboutWindow(Which which)
 {
     const bool author = which == Author;
     setObjectName(author ? QStringLiteral("Author") : QStringLiteral("prog"));
-    setWindowTitle(author ? QStringLiteral("About the Author") : QStringLiteral("About the Program"));
+    setWindowTitle(author ? tr("About the Author") : tr("About the Program"));
     setFixedSize(twipsRect(0, 0, clientWidth, clientHeight).size());
 
     placeControl<StretchedPicture>(this, "Image1", twipsRect(240, 360, 1440, 1920),
-                                   QStringLiteral("Vandrel program icon"), programIconImage());
+                                   tr("Vandrel program icon"), programIconImage());
 
     const QString text = author ? authorText() : programText();
     QString shown = text;

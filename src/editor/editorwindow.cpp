@@ -38,7 +38,7 @@ constexpr LineDesign lineDesigns[] = {
 EditorWindow::EditorWindow(WindowHost &host) : host(host)
 {
     setObjectName(QStringLiteral("Sprite"));
-    setWindowTitle(QStringLiteral("Vandrel"));
+    setWindowTitle(tr("Vandrel"));
 
     auto *surface = new ClickableWidget(this);
     surface->setObjectName(QStringLiteral("form"));
@@ -56,9 +56,9 @@ EditorWindow::EditorWindow(WindowHost &host) : host(host)
     box->setObjectName(QStringLiteral("Box"));
     box->setGeometry(twipsRect(1560, 4080, 1215, 1815));
     box->setEnabled(false);
-    box->setAccessibleName(QStringLiteral("Binary Box"));
+    box->setAccessibleName(tr("Binary Box"));
     box->setAccessibleDescription(
-            QStringLiteral("The sprite as eight .db lines, written by Update Binary Box"));
+            tr("The sprite as eight .db lines, written by Update Binary Box"));
 
     buildButtons(surface);
     buildMenus();
@@ -85,28 +85,28 @@ void EditorWindow::buildButtons(QWidget *surface)
         const char *description;
     };
     const ButtonDesign designs[] = {
-        {"update", "Update Binary Box", 240, &EditorWindow::update_Click,
-         "Writes the grid into the Binary Box as eight .db lines"},
-        {"copy", "Copy Binary Box to Clipboard", 1560, &EditorWindow::copy_Click,
-         "Puts the text of the Binary Box on the clipboard"},
-        {"Command1", "Save Binary Box as...", 2880, &EditorWindow::Command1_Click,
-         "Opens the Save window to write the Binary Box to a sprite file"},
-        {"Command2", "Load 83B File", 4200, &EditorWindow::Command2_Click,
-         "Opens the Load window to read a sprite file into the grid and the Binary Box"},
+        {"update", QT_TR_NOOP("Update Binary Box"), 240, &EditorWindow::update_Click,
+         QT_TR_NOOP("Writes the grid into the Binary Box as eight .db lines")},
+        {"copy", QT_TR_NOOP("Copy Binary Box to Clipboard"), 1560, &EditorWindow::copy_Click,
+         QT_TR_NOOP("Puts the text of the Binary Box on the clipboard")},
+        {"Command1", QT_TR_NOOP("Save Binary Box as..."), 2880, &EditorWindow::Command1_Click,
+         QT_TR_NOOP("Opens the Save window to write the Binary Box to a sprite file")},
+        {"Command2", QT_TR_NOOP("Load 83B File"), 4200, &EditorWindow::Command2_Click,
+         QT_TR_NOOP("Opens the Load window to read a sprite file into the grid and the Binary Box")},
     };
     // Created in tab order, so focus moves down the column.
     for (const ButtonDesign &design : designs) {
-        const QString caption = QLatin1String(design.caption);
+        const QString caption = tr(design.caption);
         auto *button = placeControl<WrapButton>(
                 surface, design.name, twipsRect(4200, design.top, 1335, 1095), caption, caption);
-        button->setAccessibleDescription(QLatin1String(design.description));
+        button->setAccessibleDescription(tr(design.description));
         connect(button, &QPushButton::clicked, this, design.handler);
     }
 }
 
 void EditorWindow::buildMenus()
 {
-    menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
+    menuBar()->setAccessibleName(tr("Menu bar"));
     struct ItemDesign {
         const char *name;
         const char *caption;
@@ -115,30 +115,30 @@ void EditorWindow::buildMenus()
     };
     auto addMenu = [this](const char *name, const char *caption,
                           std::initializer_list<ItemDesign> items) {
-        QMenu *menu = menuBar()->addMenu(QLatin1String(caption));
+        QMenu *menu = menuBar()->addMenu(tr(caption));
         menu->setObjectName(QLatin1String(name));
         // The items take their names from their captions; a menu has none.
-        menu->setAccessibleName(QLatin1String(caption));
+        menu->setAccessibleName(tr(caption));
         for (const ItemDesign &item : items) {
-            QAction *action = menu->addAction(QLatin1String(item.caption));
+            QAction *action = menu->addAction(tr(item.caption));
             action->setObjectName(QLatin1String(item.name));
             action->setShortcut(QKeySequence(item.shortcut));
             connect(action, &QAction::triggered, this, item.handler);
         }
     };
-    addMenu("File", "File",
-            {{"Newmen", "New", Qt::CTRL | Qt::Key_N, &EditorWindow::Newmen_Click},
-             {"Savemen", "Save", Qt::CTRL | Qt::Key_S, &EditorWindow::Savemen_Click},
-             {"Openmen", "Open", Qt::CTRL | Qt::Key_O, &EditorWindow::Openmen_Click},
-             {"exportmen", "Export Ion demo (*.asm)", Qt::CTRL | Qt::Key_E,
+    addMenu("File", QT_TR_NOOP("File"),
+            {{"Newmen", QT_TR_NOOP("New"), Qt::CTRL | Qt::Key_N, &EditorWindow::Newmen_Click},
+             {"Savemen", QT_TR_NOOP("Save"), Qt::CTRL | Qt::Key_S, &EditorWindow::Savemen_Click},
+             {"Openmen", QT_TR_NOOP("Open"), Qt::CTRL | Qt::Key_O, &EditorWindow::Openmen_Click},
+             {"exportmen", QT_TR_NOOP("Export Ion demo (*.asm)"), Qt::CTRL | Qt::Key_E,
               &EditorWindow::exportmen_Click},
-             {"Quitmen", "Quit", Qt::CTRL | Qt::Key_Q, &EditorWindow::Quitmen_Click}});
-    addMenu("Edit", "Edit",
-            {{"copymen", "Copy To Clipboard", Qt::CTRL | Qt::Key_C, &EditorWindow::copymen_Click},
-             {"fillmen", "Fill Draw Box", Qt::CTRL | Qt::Key_F, &EditorWindow::fillmen_Click}});
-    addMenu("aboutmen", "About",
-            {{"authormen", "The Author", Qt::CTRL | Qt::Key_A, &EditorWindow::authormen_Click},
-             {"programmen", "The Program", Qt::CTRL | Qt::Key_P,
+             {"Quitmen", QT_TR_NOOP("Quit"), Qt::CTRL | Qt::Key_Q, &EditorWindow::Quitmen_Click}});
+    addMenu("Edit", QT_TR_NOOP("Edit"),
+            {{"copymen", QT_TR_NOOP("Copy To Clipboard"), Qt::CTRL | Qt::Key_C, &EditorWindow::copymen_Click},
+             {"fillmen", QT_TR_NOOP("Fill Draw Box"), Qt::CTRL | Qt::Key_F, &EditorWindow::fillmen_Click}});
+    addMenu("aboutmen", QT_TR_NOOP("About"),
+            {{"authormen", QT_TR_NOOP("The Author"), Qt::CTRL | Qt::Key_A, &EditorWindow::authormen_Click},
+             {"programmen", QT_TR_NOOP("The Program"), Qt::CTRL | Qt::Key_P,
               &EditorWindow::programmen_click}});
 }
 
@@ -284,7 +284,7 @@ void EditorWindow::fillmen_Click()
 
 void EditorWindow::Quitmen_Click()
 {
-    if (host.platform().askYesNo(this, QStringLiteral("Are you sure you want to quit?")))
+    if (host.platform().askYesNo(this, tr("Are you sure you want to quit?")))
         host.platform().endProgram();
 }
 

@@ -32,10 +32,10 @@ public:
     {
         switch (t) {
         case QAccessible::Name:
-            return QWidget::tr("Row %1, column %2").arg(cellRow(k)).arg(cellColumn(k));
+            return SpriteGrid::tr("Row %1, column %2").arg(cellRow(k)).arg(cellColumn(k));
         case QAccessible::Description:
-            return grid->cell(k) ? QWidget::tr("Set; toggle to clear this cell")
-                                 : QWidget::tr("Clear; toggle to set this cell");
+            return grid->cell(k) ? SpriteGrid::tr("Set; toggle to clear this cell")
+                                 : SpriteGrid::tr("Clear; toggle to set this cell");
         default:
             return QString();
         }
@@ -169,10 +169,10 @@ QAccessibleInterface *GridAccessible::cellAt(int row, int column) const
 
 QString GridAccessible::columnDescription(int column) const
 {
-    return QWidget::tr("Column %1").arg(column + 1);
+    return SpriteGrid::tr("Column %1").arg(column + 1);
 }
 
 QString GridAccessible::rowDescription(int row) const
 {
-    return QWidget::tr("Row %1").arg(row + 1);
+    return SpriteGrid::tr("Row %1").arg(row + 1);
 }
