@@ -2,6 +2,7 @@
 
 #include "about/aboutwindow.h"
 #include "about/programicon.h"
+#include "app/readerinterfaces.h"
 #include "app/textfieldaccessible.h"
 #include "editor/gridaccessible.h"
 #include "editor/editorwindow.h"
@@ -32,6 +33,7 @@ WindowRegistry::WindowRegistry(Platform &platform) : desktop(platform)
     static const bool readersServed = [] {
         QAccessible::installFactory(&GridAccessible::create);
         QAccessible::installFactory(&TextFieldAccessible::create);
+        QAccessible::installFactory(&createReaderInterface);
         return true;
     }();
     Q_UNUSED(readersServed);

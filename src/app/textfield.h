@@ -18,6 +18,15 @@ public:
 
     QString text() const { return content; }
     void setText(const QString &text);
+    // The text as it is shown: every line end (CR LF, or a lone CR) is one
+    // "\n". A screen reader reads this, so its offsets are those of the
+    // characters on the screen.
+    QString shownText() const;
+    // Where character offset of shownText() is drawn, in the field's own
+    // coordinates; an empty rectangle for an offset past the end.
+    QRect characterRect(int offset) const;
+    // The offset of the character drawn at point, or -1 where none is.
+    int offsetAt(const QPoint &point) const;
     // The font the text is drawn in.
     QFont shownFont() const { return fitted; }
 
@@ -28,7 +37,6 @@ protected:
 
 private:
     QRect textArea() const;
-    QString shownText() const;
     void fitText();
 
     QString content;

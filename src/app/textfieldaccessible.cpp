@@ -3,8 +3,13 @@
 #include "textfield.h"
 
 TextFieldAccessible::TextFieldAccessible(QWidget *field)
-    : QAccessibleWidget(field, QAccessible::StaticText)
+    : QAccessibleWidget(field, QAccessible::EditableText)
 {
+}
+
+const TextField *TextFieldAccessible::field() const
+{
+    return static_cast<const TextField *>(widget());
 }
 
 QAccessibleInterface *TextFieldAccessible::create(const QString &, QObject *object)
@@ -14,9 +19,87 @@ QAccessibleInterface *TextFieldAccessible::create(const QString &, QObject *obje
     return nullptr;
 }
 
+void *TextFieldAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QAccessible::State TextFieldAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.editable = false;
+    state.multiLine = true;
+    return state;
+}
+
 QString TextFieldAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Value)
-        return static_cast<TextField *>(widget())->text();
+        return field()->text();
     return QAccessibleWidget::text(t);
+}
+
+void TextFieldAccessible::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+int TextFieldAccessible::selectionCount() const
+{
+    return 0;
+}
+
+void TextFieldAccessible::addSelection(int, int) {}
+
+void TextFieldAccessible::removeSelection(int) {}
+
+void TextFieldAccessible::setSelection(int, int, int) {}
+
+int TextFieldAccessible::cursorPosition() const
+{
+    return 0;
+}
+
+void TextFieldAccessible::setCursorPosition(int) {}
+
+QString TextFieldAccessible::text(int startOffset, int endOffset) const
+{
+    const QString shown = field()->shownText();
+    if (endOffset < 0 || endOffset > shown.size())
+        endOffset = int(shown.size());
+    if (startOffset < 0 || startOffset > endOffset)
+        return QString();
+    return shown.mid(startOffset, endOffset - startOffset);
+}
+
+int TextFieldAccessible::characterCount() const
+{
+    return int(field()->shownText().size());
+}
+
+QRect TextFieldAccessible::characterRect(int offset) const
+{
+    const QRect place = field()->characterRect(offset);
+    if (place.isEmpty())
+        return place;
+    return place.translated(widget()->mapToGlobal(QPoint(0, 0)));
+}
+
+int TextFieldAccessible::offsetAtPoint(const QPoint &point) const
+{
+    return field()->offsetAt(widget()->mapFromGlobal(point));
+}
+
+void TextFieldAccessible::scrollToSubstring(int, int) {}
+
+QString TextFieldAccessible::attributes(int, int *startOffset, int *endOffset) const
+{
+    // One run of plain text, the whole field.
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
 }

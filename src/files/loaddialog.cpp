@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -33,6 +34,7 @@ LoadDialog::LoadDialog(WindowHost &host)
     Combo1 = placeControl<QComboBox>(this, "Combo1", twipsRect(1440, 2640, 1215, 315),
                                      tr("File type"));
     Combo1->setEditable(true);
+    Combo1->lineEdit()->setAccessibleName(tr("File type"));
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setEditText(QStringLiteral("Combo1"));
 

@@ -220,7 +220,7 @@ void TestAccessibility::boxIsNamed()
     QCOMPARE(object->text(QAccessible::Description),
              QStringLiteral("The sprite as eight .db lines, written by Update Binary Box"));
     // A reader reads the text itself, and follows it when it changes.
-    QCOMPARE(object->role(), QAccessible::StaticText);
+    QCOMPARE(object->role(), QAccessible::EditableText);
     QCOMPARE(object->text(QAccessible::Value), QStringLiteral("    Binary Box\r\n"));
     editor->Newmen_Click();
     QCOMPARE(object->text(QAccessible::Value), QStringLiteral("    Binary Box"));

@@ -1,0 +1,301 @@
+#include "windowregistry.h"
+#include "app/textfield.h"
+#include "editor/editorwindow.h"
+#include "support/windowsfixture.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QtTest>
+
+#include <functional>
+
+// What a screen reader reads of the Binary Box fields, the windows and the
+// combo boxes and lists, through Qt's accessibility interfaces as the
+// desktop's accessibility bridge reads them. The events a reader hears need
+// that bridge, which the offscreen platform lacks: tests/atspi hears them.
+class TestReaders : public QObject, private WindowsFixture
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void fieldsReadAsText_data();
+    void fieldsReadAsText();
+    void fieldReadsLineByLine_data();
+    void fieldReadsLineByLine();
+    void charactersHaveTheirPlaces_data();
+    void charactersHaveTheirPlaces();
+    void windowsAreNamedDialogs_data();
+    void windowsAreNamedDialogs();
+    void messageBoxStaysAnAlert();
+    void listsAreNamedForWhatTheyHold_data();
+    void listsAreNamedForWhatTheyHold();
+    void editableComboTextIsNamed();
+
+private:
+    QWidget *field(const QString &name) const;
+};
+
+namespace {
+
+using Step = std::function<void(EditorWindow *, WindowRegistry *)>;
+
+// The eight .db lines of a grid whose set cells are given, as the field shows
+// them: one "\n" between lines.
+QString shownLines(const QList<int> &set)
+{
+    QStringList lines;
+    for (int row = 1; row <= 8; ++row) {
+        QString digits;
+        for (int column = 1; column <= 8; ++column)
+            digits += set.contains(8 * (row - 1) + column) ? u'1' : u'0';
+        lines << QStringLiteral(".db %") + digits;
+    }
+    return lines.join(u'\n');
+}
+
+void setCells(EditorWindow *editor, const QList<int> &set)
+{
+    for (int k : set)
+        editor->setCell(k);
+}
+
+const QList<int> sprite{1, 10, 19, 28, 37, 46, 55, 64, 8, 57, 22};
+
+}
+
+Q_DECLARE_METATYPE(Step)
+
+void TestReaders::init()
+{
+    QVERIFY(openWindows());
+}
+
+void TestReaders::cleanup()
+{
+    closeWindows();
+}
+
+QWidget *TestReaders::field(const QString &name) const
+{
+    if (name == QLatin1String("Box"))
+        return editor->findChild<TextField *>(name);
+    QWidget *exportDialog = windows->loaded(WindowId::Export);
+    return exportDialog ? exportDialog->findChild<TextField *>(name) : nullptr;
+}
+
+void TestReaders::fieldsReadAsText_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Box at start") << Step() << "Box" << "    Binary Box\n";
+    QTest::newRow("Box after New")
+            << Step([](EditorWindow *e, WindowRegistry *) { e->Newmen_Click(); }) << "Box"
+            << "    Binary Box";
+    QTest::newRow("Box rendered") << Step([](EditorWindow *e, WindowRegistry *) {
+        setCells(e, sprite);
+        e->update_Click();
+    }) << "Box" << shownLines(sprite);
+    QTest::newRow("BoxCopy of a rendering") << Step([](EditorWindow *e, WindowRegistry *) {
+        setCells(e, sprite);
+        e->update_Click();
+        e->exportmen_Click();
+    }) << "BoxCopy" << shownLines(sprite);
+}
+
+void TestReaders::fieldsReadAsText()
+{
+    QFETCH(Step, step);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    if (step)
+        step(editor, windows.get());
+    QWidget *widget = this->field(field);
+    QVERIFY2(widget, qPrintable(field + " not found"));
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(object);
+
+    QCOMPARE(object->role(), QAccessible::EditableText);
+    const QAccessible::State state = object->state();
+    QVERIFY(state.readOnly);
+    QVERIFY(state.multiLine);
+    QVERIFY(!state.editable);
+    QVERIFY(state.disabled);
+    QVERIFY(!state.focusable);
+    // Read, never written: a reader finds no way to type into it.
+    QVERIFY(!object->editableTextInterface());
+    QAccessibleTextInterface *text = object->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), int(shown.size()));
+    QCOMPARE(text->text(0, text->characterCount()), shown);
+    QCOMPARE(text->selectionCount(), 0);
+    // The value stays the field's exact text, line ends as stored.
+    QCOMPARE(object->text(QAccessible::Value), static_cast<TextField *>(widget)->text());
+}
+
+void TestReaders::fieldReadsLineByLine_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::newRow("line 1, at its start") << 1 << 0;
+    QTest::newRow("line 3, in its digits") << 3 << 7;
+    QTest::newRow("line 8, its last digit") << 8 << 12;
+}
+
+void TestReaders::fieldReadsLineByLine()
+{
+    QFETCH(int, line);
+    QFETCH(int, column);
+    setCells(editor, sprite);
+    editor->update_Click();
+    QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(field(QStringLiteral("Box")))->textInterface();
+    QVERIFY(text);
+    const QStringList lines = shownLines(sprite).split(u'\n');
+    const int offset = (line - 1) * 14 + column;
+    int start = -1;
+    int end = -1;
+    QString read = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+    if (read.endsWith(u'\n'))
+        read.chop(1);
+    QCOMPARE(read, lines.at(line - 1));
+    QCOMPARE(start, (line - 1) * 14);
+}
+
+void TestReaders::charactersHaveTheirPlaces_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::newRow("first character") << 0;
+    QTest::newRow("a digit of line 2") << 14 + 6;
+    QTest::newRow("last character") << 8 * 14 - 2;
+}
+
+void TestReaders::charactersHaveTheirPlaces()
+{
+    QFETCH(int, offset);
+    setCells(editor, sprite);
+    editor->update_Click();
+    QWidget *box = field(QStringLiteral("Box"));
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    QVERIFY(text);
+
+    const QRect place = text->characterRect(offset);
+    QVERIFY2(!place.isEmpty(), "no place for the character");
+    const QRect field(box->mapToGlobal(QPoint(0, 0)), box->size());
+    QVERIFY2(field.contains(place),
+             qPrintable(QStringLiteral("character at (%1, %2) %3x%4 lies outside the field")
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())));
+    QCOMPARE(text->offsetAtPoint(place.center()), offset);
+    QVERIFY(text->characterRect(text->characterCount()).isEmpty());
+}
+
+void TestReaders::windowsAreNamedDialogs_data()
+{
+    QTest::addColumn<WindowId>("id");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("editor") << WindowId::Sprite << QAccessible::Window << "Vandrel";
+    QTest::newRow("Save") << WindowId::Save << QAccessible::Dialog << "Save";
+    QTest::newRow("Load") << WindowId::Load << QAccessible::Dialog << "Load";
+    QTest::newRow("export") << WindowId::Export << QAccessible::Dialog
+                            << "Export A Working ION Demo";
+    QTest::newRow("Author") << WindowId::Author << QAccessible::Dialog << "About the Author";
+    QTest::newRow("prog") << WindowId::Prog << QAccessible::Dialog << "About the Program";
+}
+
+void TestReaders::windowsAreNamedDialogs()
+{
+    QFETCH(WindowId, id);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    windows->show(id);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(windows->window(id));
+    QVERIFY(window);
+    QCOMPARE(window->role(), role);
+    QCOMPARE(window->text(QAccessible::Name), name);
+    QVERIFY(!window->state().invisible);
+}
+
+void TestReaders::messageBoxStaysAnAlert()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vandrel"),
+                    QStringLiteral("Are you sure you want to quit?"),
+                    QMessageBox::Yes | QMessageBox::No, editor);
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(object);
+    QCOMPARE(object->role(), QAccessible::AlertMessage);
+}
+
+void TestReaders::listsAreNamedForWhatTheyHold_data()
+{
+    QTest::addColumn<WindowId>("id");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    const struct
+    {
+        WindowId id;
+        const char *label;
+    } dialogs[] = {{WindowId::Save, "Save"}, {WindowId::Load, "Load"},
+                   {WindowId::Export, "export"}};
+    for (const auto &dialog : dialogs) {
+        QTest::addRow("%s drive list", dialog.label)
+                << dialog.id << "Drive1" << QAccessible::ComboBox << "Drive";
+        QTest::addRow("%s folder list", dialog.label)
+                << dialog.id << "Dir1" << QAccessible::List << "Folder";
+    }
+    QTest::newRow("Load file list") << WindowId::Load << "File1" << QAccessible::List << "Files";
+    QTest::newRow("Load file type")
+            << WindowId::Load << "Combo1" << QAccessible::ComboBox << "File type";
+}
+
+void TestReaders::listsAreNamedForWhatTheyHold()
+{
+    QFETCH(WindowId, id);
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QWidget *widget = windows->window(id)->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(object);
+    QCOMPARE(object->role(), role);
+    QCOMPARE(object->text(QAccessible::Name), name);
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        // Its choice is its value, never its name.
+        QVERIFY(!combo->currentText().isEmpty());
+        QCOMPARE(object->text(QAccessible::Value), combo->currentText());
+        QCOMPARE(object->childCount(), combo->isEditable() ? 2 : 1);
+        QAccessibleInterface *list = object->child(0);
+        QVERIFY(list);
+        QCOMPARE(list->object(), combo->view());
+        QCOMPARE(object->indexOfChild(list), 0);
+        QVERIFY(object->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::showMenuAction()));
+    }
+}
+
+void TestReaders::editableComboTextIsNamed()
+{
+    auto *combo = windows->window(WindowId::Load)->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QVERIFY(combo);
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(combo);
+    QAccessibleInterface *textPart = object->child(1);
+    QVERIFY(textPart);
+    QCOMPARE(textPart->object(), combo->lineEdit());
+    QCOMPARE(textPart->role(), QAccessible::EditableText);
+    QCOMPARE(textPart->text(QAccessible::Name), QStringLiteral("File type"));
+    QCOMPARE(object->indexOfChild(textPart), 1);
+    QCOMPARE(textPart->text(QAccessible::Value), QStringLiteral("*.83B Files"));
+}
+
+QTEST_MAIN(TestReaders)
+#include "tst_readers.moc"
