@@ -4,6 +4,9 @@
 #include "files/folderlist.h"
 #include "files/loaddialog.h"
 #include "files/savedialog.h"
+#include "support/cells.h"
+#include "support/controls.h"
+#include "support/testfiles.h"
 #include "support/windowsfixture.h"
 
 #include <QComboBox>
@@ -11,9 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,18 +27,6 @@ Cells checkerCells()
     for (int k = 1; k <= 64; ++k)
         cells[k - 1] = (cellRow(k) + cellColumn(k)) % 2 == 0;
     return cells;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 }
@@ -75,10 +65,7 @@ private slots:
 private:
     SaveDialog *openSave(bool fromMenu = true);
     LoadDialog *openLoad(bool fromMenu = true);
-    template <typename T> T *control(QWidget *dialog, const char *name);
-    QString path(WindowId id);
-    void setPath(WindowId id, const QString &text);
-    void press(WindowId id, const char *button);
+    static void click(QWidget *button);
 };
 
 void TestFileDialogs::init()
@@ -109,27 +96,9 @@ LoadDialog *TestFileDialogs::openLoad(bool fromMenu)
     return qobject_cast<LoadDialog *>(windows->loaded(WindowId::Load));
 }
 
-template <typename T> T *TestFileDialogs::control(QWidget *dialog, const char *name)
+void TestFileDialogs::click(QWidget *button)
 {
-    T *found = dialog ? dialog->findChild<T *>(QLatin1String(name)) : nullptr;
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-QString TestFileDialogs::path(WindowId id)
-{
-    return control<QLineEdit>(windows->loaded(id), "Path")->text();
-}
-
-void TestFileDialogs::setPath(WindowId id, const QString &text)
-{
-    control<QLineEdit>(windows->loaded(id), "Path")->setText(text);
-}
-
-void TestFileDialogs::press(WindowId id, const char *button)
-{
-    QTest::mouseClick(control<QPushButton>(windows->loaded(id), button), Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void TestFileDialogs::firstOpeningFillsDefaultPath_data()
@@ -147,19 +116,21 @@ void TestFileDialogs::firstOpeningFillsDefaultPath()
     QFETCH(bool, load);
     QFETCH(bool, fromMenu);
     QWidget *dialog = load ? static_cast<QWidget *>(openLoad(fromMenu)) : openSave(fromMenu);
-    QVERIFY(dialog && dialog->isVisible() && dialog->isEnabled());
-    const WindowId id = load ? WindowId::Load : WindowId::Save;
-    QCOMPARE(path(id), home() + "/filename.83B");
-    QCOMPARE(control<FolderList>(dialog, "Dir1")->folderPath(), home());
+    VERIFY_SHOWN_AND_ENABLED(dialog);
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(FolderList, folders, dialog, "Dir1");
+    QCOMPARE(path->text(), home() + "/filename.83B");
+    QCOMPARE(folders->folderPath(), home());
     QCOMPARE(dialog->windowTitle(), load ? QStringLiteral("Load") : QStringLiteral("Save"));
     if (load) {
-        auto *combo = control<QComboBox>(dialog, "Combo1");
+        FIND_CONTROL(QComboBox, combo, dialog, "Combo1");
+        FIND_CONTROL(FileList, files, dialog, "File1");
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemText(0), QStringLiteral("*.83B Files"));
         QCOMPARE(combo->itemText(1), QStringLiteral("All Files"));
         QCOMPARE(combo->currentText(), QStringLiteral("*.83B Files"));
-        QCOMPARE(control<FileList>(dialog, "File1")->folder(), home());
-        QCOMPARE(control<FileList>(dialog, "File1")->pattern(), QStringLiteral("*.83B"));
+        QCOMPARE(files->folder(), home());
+        QCOMPARE(files->pattern(), QStringLiteral("*.83B"));
     }
 }
 
@@ -178,24 +149,27 @@ void TestFileDialogs::savePathFollowsBrowsing()
     QFETCH(QString, folder);
     QFETCH(QString, expected);
     SaveDialog *dialog = openSave();
-    auto *dir = control<FolderList>(dialog, "Dir1");
+    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
+    FIND_CONTROL(QComboBox, drives, dialog, "Drive1");
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
     dir->setFolder(folder.startsWith('/') ? folder : home() + '/' + folder);
-    QCOMPARE(path(WindowId::Save), expected.startsWith('/') ? expected : home() + '/' + expected);
+    QCOMPARE(path->text(), expected.startsWith('/') ? expected : home() + '/' + expected);
 
     // A drive change opens that drive's root, and the path follows.
     dialog->Drive1_Change();
-    QCOMPARE(dir->folderPath(), control<QComboBox>(dialog, "Drive1")->currentText());
-    QVERIFY(path(WindowId::Save).endsWith(QLatin1String("filename.83B")));
-    QVERIFY(!path(WindowId::Save).contains(QLatin1String("//")));
+    QCOMPARE(dir->folderPath(), drives->currentText());
+    QVERIFY(path->text().endsWith(QLatin1String("filename.83B")));
+    QVERIFY(!path->text().contains(QLatin1String("//")));
 }
 
 void TestFileDialogs::loadPathFollowsFileSelection()
 {
     LoadDialog *dialog = openLoad();
-    auto *dir = control<FolderList>(dialog, "Dir1");
-    auto *files = control<FileList>(dialog, "File1");
+    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
+    FIND_CONTROL(FileList, files, dialog, "File1");
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
     dir->setFolder(home() + "/Sprites");
-    QCOMPARE(path(WindowId::Load), home() + "/filename.83B");  // a folder change leaves it
+    QCOMPARE(path->text(), home() + "/filename.83B");  // a folder change leaves it
     QCOMPARE(files->folder(), home() + "/Sprites");
 
     const int row = int(files->names().indexOf(QStringLiteral("ship.83B")));
@@ -203,15 +177,15 @@ void TestFileDialogs::loadPathFollowsFileSelection()
     files->setFocus();
     const QRect item = files->visualRect(files->model()->index(row, 0));
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(path(WindowId::Load), home() + "/Sprites/ship.83B");
+    QCOMPARE(path->text(), home() + "/Sprites/ship.83B");
 
     // Keyboard selection counts as a click too.
     QTest::keyClick(files, row == 0 ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(path(WindowId::Load), home() + "/Sprites/alien.83b");
+    QCOMPARE(path->text(), home() + "/Sprites/alien.83b");
 
     // Changing folder afterwards keeps the chosen file in the path field.
     dir->setFolder(home() + "/Empty");
-    QCOMPARE(path(WindowId::Load), home() + "/Sprites/alien.83b");
+    QCOMPARE(path->text(), home() + "/Sprites/alien.83b");
     QCOMPARE(files->folder(), home() + "/Empty");
     QVERIFY(files->names().isEmpty());
 }
@@ -219,11 +193,13 @@ void TestFileDialogs::loadPathFollowsFileSelection()
 void TestFileDialogs::loadFileListFollowsFolderAndPattern()
 {
     LoadDialog *dialog = openLoad();
-    auto *files = control<FileList>(dialog, "File1");
-    auto *combo = control<QComboBox>(dialog, "Combo1");
-    control<FolderList>(dialog, "Dir1")->setFolder(home() + "/Sprites");
+    FIND_CONTROL(FileList, files, dialog, "File1");
+    FIND_CONTROL(QComboBox, combo, dialog, "Combo1");
+    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    dir->setFolder(home() + "/Sprites");
     QCOMPARE(files->names(), (QStringList{"alien.83b", "ship.83B"}));
-    QCOMPARE(control<FolderList>(dialog, "Dir1")->subfolders(), QStringList{"Old"});
+    QCOMPARE(dir->subfolders(), QStringList{"Old"});
 
     combo->setCurrentIndex(1);
     emit combo->activated(1);
@@ -237,7 +213,7 @@ void TestFileDialogs::loadFileListFollowsFolderAndPattern()
     combo->setCurrentIndex(0);
     emit combo->activated(0);
     QCOMPARE(files->names(), (QStringList{"alien.83b", "ship.83B"}));
-    QCOMPARE(path(WindowId::Load), home() + "/filename.83B");
+    QCOMPARE(path->text(), home() + "/filename.83B");
 }
 
 void TestFileDialogs::handOffRestoresEditor_data()
@@ -262,22 +238,24 @@ void TestFileDialogs::handOffRestoresEditor()
     QFETCH(bool, load);
     QFETCH(bool, fromMenu);
     QFETCH(QString, exit);
-    const WindowId id = load ? WindowId::Load : WindowId::Save;
     QVERIFY(writeFile(home() + "/filename.83B", checkerFile));
     // The user was on the copy button; the editor hands it the focus back.
-    QWidget *copy = control<QWidget>(editor, "copy");
+    FIND_CONTROL(QWidget, copy, editor, "copy");
     copy->setFocus();
 
     QWidget *dialog = load ? static_cast<QWidget *>(openLoad(fromMenu)) : openSave(fromMenu);
     QCOMPARE(editor->isVisible(), !fromMenu);
     QVERIFY(!editor->isEnabled());
-    QVERIFY(dialog->isVisible() && dialog->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(dialog);
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
+    FIND_CONTROL(QPushButton, cancel, dialog, "Command2");
 
     QPointer<QWidget> guard(dialog);
     if (exit == "Ok")
-        press(id, "Command1");
+        click(ok);
     else if (exit == "Cancel")
-        press(id, "Command2");
+        click(cancel);
     else
         dialog->close();
 
@@ -290,28 +268,32 @@ void TestFileDialogs::handOffRestoresEditor()
     } else {
         QVERIFY(!dialog->isVisible());
         QVERIFY(!dialog->isEnabled());
-        QCOMPARE(path(id), exit == "Ok" ? home() + "/filename.83B" : QStringLiteral(" "));
+        QCOMPARE(path->text(), exit == "Ok" ? home() + "/filename.83B" : QStringLiteral(" "));
     }
 }
 
 void TestFileDialogs::dialogKeepsItsFieldsBetweenOpenings()
 {
     SaveDialog *first = openSave(true);
-    control<FolderList>(first, "Dir1")->setFolder(home() + "/Sprites");
-    press(WindowId::Save, "Command1");
+    FIND_CONTROL(FolderList, folders, first, "Dir1");
+    FIND_CONTROL(QLineEdit, path, first, "Path");
+    FIND_CONTROL(QPushButton, ok, first, "Command1");
+    FIND_CONTROL(QPushButton, cancel, first, "Command2");
+    folders->setFolder(home() + "/Sprites");
+    click(ok);
     QVERIFY(QFile::exists(home() + "/Sprites/filename.83B"));
 
     // The other route reopens the same dialog as it was left; no second load.
     SaveDialog *again = openSave(false);
     QCOMPARE(again, first);
-    QCOMPARE(path(WindowId::Save), home() + "/Sprites/filename.83B");
-    QCOMPARE(control<FolderList>(again, "Dir1")->folderPath(), home() + "/Sprites");
-    press(WindowId::Save, "Command2");
+    QCOMPARE(path->text(), home() + "/Sprites/filename.83B");
+    QCOMPARE(folders->folderPath(), home() + "/Sprites");
+    click(cancel);
 
-    openSave(true);
-    QCOMPARE(path(WindowId::Save), QStringLiteral(" "));
+    QCOMPARE(openSave(true), first);
+    QCOMPARE(path->text(), QStringLiteral(" "));
     // " " names no file: the save is refused with an error, nothing written.
-    press(WindowId::Save, "Command1");
+    click(ok);
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(first->isVisible());
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral(" "))));
@@ -320,17 +302,22 @@ void TestFileDialogs::dialogKeepsItsFieldsBetweenOpenings()
 void TestFileDialogs::frameCloseUnloadsAndReloads()
 {
     LoadDialog *first = openLoad();
-    control<FolderList>(first, "Dir1")->setFolder(home() + "/Sprites");
-    setPath(WindowId::Load, home() + "/typed.83B");
+    FIND_CONTROL(FolderList, folders, first, "Dir1");
+    FIND_CONTROL(QLineEdit, path, first, "Path");
+    folders->setFolder(home() + "/Sprites");
+    path->setText(home() + "/typed.83B");
     QPointer<QWidget> guard(first);
     first->close();
     QTRY_VERIFY(!guard);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(editor);
 
     LoadDialog *second = openLoad();
-    QCOMPARE(path(WindowId::Load), home() + "/filename.83B");
-    QCOMPARE(control<FolderList>(second, "Dir1")->folderPath(), home());
-    QCOMPARE(control<QComboBox>(second, "Combo1")->count(), 2);
+    FIND_CONTROL(QLineEdit, secondPath, second, "Path");
+    FIND_CONTROL(FolderList, secondFolders, second, "Dir1");
+    FIND_CONTROL(QComboBox, secondTypes, second, "Combo1");
+    QCOMPARE(secondPath->text(), home() + "/filename.83B");
+    QCOMPARE(secondFolders->folderPath(), home());
+    QCOMPARE(secondTypes->count(), 2);
 }
 
 void TestFileDialogs::saveWritesBoxTextAndLineEnd_data()
@@ -360,9 +347,11 @@ void TestFileDialogs::saveWritesBoxTextAndLineEnd()
     if (step.endsWith("click"))
         editor->white_click(20);
 
-    openSave();
-    setPath(WindowId::Save, home() + "/typed by hand");
-    press(WindowId::Save, "Command1");
+    SaveDialog *dialog = openSave();
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
+    path->setText(home() + "/typed by hand");
+    click(ok);
     QCOMPARE(readFile(home() + "/typed by hand"), bytes);
     QVERIFY(!QFile::exists(home() + "/typed by hand.83B"));
     QVERIFY(platform.errors.isEmpty());
@@ -374,9 +363,11 @@ void TestFileDialogs::saveReplacesLongerFile()
     QVERIFY(writeFile(target, QByteArray(5000, 'x')));
     editor->fillmen_Click();
     editor->update_Click();
-    openSave();
-    setPath(WindowId::Save, target);
-    press(WindowId::Save, "Command1");
+    SaveDialog *dialog = openSave();
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
+    path->setText(target);
+    click(ok);
     QCOMPARE(readFile(target), QByteArray(".db %11111111\r\n").repeated(8));
 }
 
@@ -403,18 +394,19 @@ void TestFileDialogs::failedSaveKeepsEverything()
 
     const QString full = target.trimmed().isEmpty() ? target : home() + '/' + target;
     editor->update_Click();
-    openSave(false);
-    setPath(WindowId::Save, full);
-    press(WindowId::Save, "Command1");
+    SaveDialog *dialog = openSave(false);
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
+    path->setText(full);
+    click(ok);
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
     if (!full.trimmed().isEmpty())
         QVERIFY2(platform.errors[0].text.contains(full), qPrintable(platform.errors[0].text));
-    QWidget *dialog = windows->loaded(WindowId::Save);
-    QVERIFY(dialog->isVisible() && dialog->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(dialog);
     QVERIFY(!editor->isEnabled());
-    QCOMPARE(path(WindowId::Save), full);
+    QCOMPARE(path->text(), full);
     QCOMPARE(readFile(home() + "/Sprites/ship.83B"), checkerFile);
     QCOMPARE(readFile(locked), checkerFile);
     QCOMPARE(QDir(home() + "/Sprites").entryList(QDir::Files | QDir::Hidden).size(), 5);
@@ -425,25 +417,23 @@ void TestFileDialogs::saveThatRunsOutOfRoomKeepsOldFile()
     const QString target = home() + "/Sprites/ship.83B";
     editor->fillmen_Click();
     editor->update_Click();
-    openSave();
-    setPath(WindowId::Save, target);
+    SaveDialog *dialog = openSave();
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
+    path->setText(target);
 
-    // Files may grow to 50 bytes only, so the 120-byte write fails part-way.
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 50;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    press(WindowId::Save, "Command1");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        // Files may grow to 50 bytes only, so the 120-byte write fails part-way.
+        const FileSizeLimit limit(50);
+        QVERIFY2(limit.isSet(), qPrintable(limit.failure()));
+        click(ok);
+    }
 
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(target));
     QCOMPARE(readFile(target), checkerFile);
     QCOMPARE(QDir(home() + "/Sprites").entryList(QDir::Files | QDir::Hidden).size(), 4);
-    QVERIFY(windows->loaded(WindowId::Save)->isVisible());
+    QVERIFY(dialog->isVisible());
 }
 
 void TestFileDialogs::loadRoundTrip()
@@ -454,31 +444,35 @@ void TestFileDialogs::loadRoundTrip()
     const Cells drawn = editor->cells();
     const QString rendered = editor->boxText();
 
-    openSave();
-    setPath(WindowId::Save, home() + "/round.83B");
-    press(WindowId::Save, "Command1");
+    SaveDialog *save = openSave();
+    FIND_CONTROL(QLineEdit, savePath, save, "Path");
+    FIND_CONTROL(QPushButton, saveOk, save, "Command1");
+    savePath->setText(home() + "/round.83B");
+    click(saveOk);
     const QByteArray saved = readFile(home() + "/round.83B");
     QCOMPARE(saved.size(), 120);
 
     editor->Newmen_Click();
-    openLoad(false);
-    setPath(WindowId::Load, home() + "/round.83B");
-    press(WindowId::Load, "Command1");
+    LoadDialog *load = openLoad(false);
+    FIND_CONTROL(QLineEdit, loadPath, load, "Path");
+    FIND_CONTROL(QPushButton, loadOk, load, "Command1");
+    loadPath->setText(home() + "/round.83B");
+    click(loadOk);
     QVERIFY(platform.errors.isEmpty());
     QCOMPARE(editor->cells(), drawn);
     QCOMPARE(editor->boxText(), rendered);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
-    QCOMPARE(path(WindowId::Load), home() + "/round.83B");
+    VERIFY_SHOWN_AND_ENABLED(editor);
+    QCOMPARE(loadPath->text(), home() + "/round.83B");
 
-    openSave();
-    press(WindowId::Save, "Command1");
+    QCOMPARE(openSave(), save);
+    click(saveOk);
     QCOMPARE(readFile(home() + "/round.83B"), saved);
 
     // A file the user picks loads over whatever the grid held.
     editor->fillmen_Click();
-    openLoad();
-    setPath(WindowId::Load, home() + "/Sprites/ship.83B");
-    press(WindowId::Load, "Command1");
+    QCOMPARE(openLoad(), load);
+    loadPath->setText(home() + "/Sprites/ship.83B");
+    click(loadOk);
     QCOMPARE(editor->cells(), checkerCells());
     QCOMPARE(editor->boxText(), QString::fromLatin1(checkerFile.chopped(2)));
 }
@@ -505,9 +499,11 @@ void TestFileDialogs::refusedFileChangesNothing()
     const Cells cells = editor->cells();
     const QString box = editor->boxText();
 
-    openLoad();
-    setPath(WindowId::Load, target);
-    press(WindowId::Load, "Command1");
+    LoadDialog *dialog = openLoad();
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
+    path->setText(target);
+    click(ok);
 
     QCOMPARE(platform.beeps, 1);
     QCOMPARE(platform.errors.size(), 1);
@@ -515,10 +511,10 @@ void TestFileDialogs::refusedFileChangesNothing()
     QCOMPARE(platform.errors[0].text, QStringLiteral("That is an invalid 83b file"));
     QCOMPARE(editor->cells(), cells);
     QCOMPARE(editor->boxText(), box);
-    QCOMPARE(path(WindowId::Load), target);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
-    QWidget *dialog = windows->loaded(WindowId::Load);
-    QVERIFY(!dialog->isVisible() && !dialog->isEnabled());
+    QCOMPARE(path->text(), target);
+    VERIFY_SHOWN_AND_ENABLED(editor);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->isEnabled());
 }
 
 void TestFileDialogs::unreadablePathShowsError_data()
@@ -534,9 +530,11 @@ void TestFileDialogs::unreadablePathShowsError()
     QFETCH(QString, target);
     const QString full = target.trimmed().isEmpty() ? target : home() + '/' + target;
     editor->white_click(7);
-    openLoad(false);
-    setPath(WindowId::Load, full);
-    press(WindowId::Load, "Command1");
+    LoadDialog *dialog = openLoad(false);
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
+    path->setText(full);
+    click(ok);
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
@@ -544,7 +542,7 @@ void TestFileDialogs::unreadablePathShowsError()
     if (!full.trimmed().isEmpty())
         QVERIFY(platform.errors[0].text.contains(full));
     QCOMPARE(platform.beeps, 0);
-    QVERIFY(windows->loaded(WindowId::Load)->isVisible());
+    QVERIFY(dialog->isVisible());
     QVERIFY(!editor->isEnabled());
     QCOMPARE(editor->cells()[6], true);
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
@@ -553,32 +551,36 @@ void TestFileDialogs::unreadablePathShowsError()
 void TestFileDialogs::unreadableFolderIsReported()
 {
     SaveDialog *dialog = openSave();
-    auto *dir = control<FolderList>(dialog, "Dir1");
+    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
     dir->setFolder(home() + "/Sprites");
     QVERIFY(QDir(home() + "/Sprites/Old").removeRecursively());
     dir->setFolder(home() + "/Sprites/Old");  // removed while the dialog showed it
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(home() + "/Sprites/Old"));
     QCOMPARE(dir->folderPath(), home() + "/Sprites");
-    QCOMPARE(path(WindowId::Save), home() + "/Sprites/filename.83B");
+    QCOMPARE(path->text(), home() + "/Sprites/filename.83B");
 }
 
 void TestFileDialogs::fileThatVanishesAfterChoosingIsReported()
 {
     LoadDialog *dialog = openLoad();
-    control<FolderList>(dialog, "Dir1")->setFolder(home() + "/Sprites");
-    auto *files = control<FileList>(dialog, "File1");
+    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
+    FIND_CONTROL(FileList, files, dialog, "File1");
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
+    dir->setFolder(home() + "/Sprites");
     const int row = int(files->names().indexOf(QStringLiteral("ship.83B")));
     QVERIFY(row >= 0);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                       files->visualRect(files->model()->index(row, 0)).center());
-    QCOMPARE(path(WindowId::Load), home() + "/Sprites/ship.83B");
+    QCOMPARE(path->text(), home() + "/Sprites/ship.83B");
 
     QVERIFY(QFile::remove(home() + "/Sprites/ship.83B"));
-    press(WindowId::Load, "Command1");
+    click(ok);
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(home() + "/Sprites/ship.83B"));
-    QVERIFY(dialog->isVisible() && dialog->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(dialog);
     QCOMPARE(editor->cells(), Cells{});
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
 }
