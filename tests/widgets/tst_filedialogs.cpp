@@ -29,6 +29,35 @@ Cells checkerCells()
     return cells;
 }
 
+// The controls of a Save or Load dialog that the tests work (the file list and
+// the file types are Load's alone); failure says which one is missing.
+struct Controls {
+    QLineEdit *path = nullptr;
+    FolderList *folders = nullptr;
+    QComboBox *drives = nullptr;
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+    FileList *files = nullptr;
+    QComboBox *types = nullptr;
+    QString failure;
+};
+
+Controls controlsOf(QWidget *dialog)
+{
+    Controls found;
+    QString &failure = found.failure;
+    const bool all = findControl(dialog, "Path", found.path, failure)
+                     && findControl(dialog, "Dir1", found.folders, failure)
+                     && findControl(dialog, "Drive1", found.drives, failure)
+                     && findControl(dialog, "Command1", found.ok, failure)
+                     && findControl(dialog, "Command2", found.cancel, failure);
+    if (all && qobject_cast<LoadDialog *>(dialog)) {
+        findControl(dialog, "File1", found.files, failure)
+            && findControl(dialog, "Combo1", found.types, failure);
+    }
+    return found;
+}
+
 }
 
 class TestFileDialogs : public QObject, private WindowsFixture
@@ -117,20 +146,18 @@ void TestFileDialogs::firstOpeningFillsDefaultPath()
     QFETCH(bool, fromMenu);
     QWidget *dialog = load ? static_cast<QWidget *>(openLoad(fromMenu)) : openSave(fromMenu);
     VERIFY_SHOWN_AND_ENABLED(dialog);
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(FolderList, folders, dialog, "Dir1");
-    QCOMPARE(path->text(), home() + "/filename.83B");
-    QCOMPARE(folders->folderPath(), home());
+    const Controls controls = controlsOf(dialog);
+    QVERIFY2(controls.failure.isEmpty(), qPrintable(controls.failure));
+    QCOMPARE(controls.path->text(), home() + "/filename.83B");
+    QCOMPARE(controls.folders->folderPath(), home());
     QCOMPARE(dialog->windowTitle(), load ? QStringLiteral("Load") : QStringLiteral("Save"));
     if (load) {
-        FIND_CONTROL(QComboBox, combo, dialog, "Combo1");
-        FIND_CONTROL(FileList, files, dialog, "File1");
-        QCOMPARE(combo->count(), 2);
-        QCOMPARE(combo->itemText(0), QStringLiteral("*.83B Files"));
-        QCOMPARE(combo->itemText(1), QStringLiteral("All Files"));
-        QCOMPARE(combo->currentText(), QStringLiteral("*.83B Files"));
-        QCOMPARE(files->folder(), home());
-        QCOMPARE(files->pattern(), QStringLiteral("*.83B"));
+        QCOMPARE(controls.types->count(), 2);
+        QCOMPARE(controls.types->itemText(0), QStringLiteral("*.83B Files"));
+        QCOMPARE(controls.types->itemText(1), QStringLiteral("All Files"));
+        QCOMPARE(controls.types->currentText(), QStringLiteral("*.83B Files"));
+        QCOMPARE(controls.files->folder(), home());
+        QCOMPARE(controls.files->pattern(), QStringLiteral("*.83B"));
     }
 }
 
@@ -149,71 +176,67 @@ void TestFileDialogs::savePathFollowsBrowsing()
     QFETCH(QString, folder);
     QFETCH(QString, expected);
     SaveDialog *dialog = openSave();
-    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
-    FIND_CONTROL(QComboBox, drives, dialog, "Drive1");
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    dir->setFolder(folder.startsWith('/') ? folder : home() + '/' + folder);
-    QCOMPARE(path->text(), expected.startsWith('/') ? expected : home() + '/' + expected);
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.folders->setFolder(folder.startsWith('/') ? folder : home() + '/' + folder);
+    QCOMPARE(save.path->text(), expected.startsWith('/') ? expected : home() + '/' + expected);
 
     // A drive change opens that drive's root, and the path follows.
     dialog->Drive1_Change();
-    QCOMPARE(dir->folderPath(), drives->currentText());
-    QVERIFY(path->text().endsWith(QLatin1String("filename.83B")));
-    QVERIFY(!path->text().contains(QLatin1String("//")));
+    QCOMPARE(save.folders->folderPath(), save.drives->currentText());
+    QVERIFY(save.path->text().endsWith(QLatin1String("filename.83B")));
+    QVERIFY(!save.path->text().contains(QLatin1String("//")));
 }
 
 void TestFileDialogs::loadPathFollowsFileSelection()
 {
     LoadDialog *dialog = openLoad();
-    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
-    FIND_CONTROL(FileList, files, dialog, "File1");
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    dir->setFolder(home() + "/Sprites");
-    QCOMPARE(path->text(), home() + "/filename.83B");  // a folder change leaves it
-    QCOMPARE(files->folder(), home() + "/Sprites");
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.folders->setFolder(home() + "/Sprites");
+    QCOMPARE(load.path->text(), home() + "/filename.83B");  // a folder change leaves it
+    QCOMPARE(load.files->folder(), home() + "/Sprites");
 
-    const int row = int(files->names().indexOf(QStringLiteral("ship.83B")));
+    const int row = int(load.files->names().indexOf(QStringLiteral("ship.83B")));
     QVERIFY(row >= 0);
-    files->setFocus();
-    const QRect item = files->visualRect(files->model()->index(row, 0));
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(path->text(), home() + "/Sprites/ship.83B");
+    load.files->setFocus();
+    const QRect item = load.files->visualRect(load.files->model()->index(row, 0));
+    QTest::mouseClick(load.files->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(load.path->text(), home() + "/Sprites/ship.83B");
 
     // Keyboard selection counts as a click too.
-    QTest::keyClick(files, row == 0 ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(path->text(), home() + "/Sprites/alien.83b");
+    QTest::keyClick(load.files, row == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(load.path->text(), home() + "/Sprites/alien.83b");
 
     // Changing folder afterwards keeps the chosen file in the path field.
-    dir->setFolder(home() + "/Empty");
-    QCOMPARE(path->text(), home() + "/Sprites/alien.83b");
-    QCOMPARE(files->folder(), home() + "/Empty");
-    QVERIFY(files->names().isEmpty());
+    load.folders->setFolder(home() + "/Empty");
+    QCOMPARE(load.path->text(), home() + "/Sprites/alien.83b");
+    QCOMPARE(load.files->folder(), home() + "/Empty");
+    QVERIFY(load.files->names().isEmpty());
 }
 
 void TestFileDialogs::loadFileListFollowsFolderAndPattern()
 {
     LoadDialog *dialog = openLoad();
-    FIND_CONTROL(FileList, files, dialog, "File1");
-    FIND_CONTROL(QComboBox, combo, dialog, "Combo1");
-    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    dir->setFolder(home() + "/Sprites");
-    QCOMPARE(files->names(), (QStringList{"alien.83b", "ship.83B"}));
-    QCOMPARE(dir->subfolders(), QStringList{"Old"});
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.folders->setFolder(home() + "/Sprites");
+    QCOMPARE(load.files->names(), (QStringList{"alien.83b", "ship.83B"}));
+    QCOMPARE(load.folders->subfolders(), QStringList{"Old"});
 
-    combo->setCurrentIndex(1);
-    emit combo->activated(1);
-    QCOMPARE(files->names(), (QStringList{"alien.83b", "notes.txt", "README", "ship.83B"}));
+    load.types->setCurrentIndex(1);
+    emit load.types->activated(1);
+    QCOMPARE(load.files->names(), (QStringList{"alien.83b", "notes.txt", "README", "ship.83B"}));
 
     // Typed text that names no item changes nothing.
-    combo->setEditText(QStringLiteral("*.txt"));
+    load.types->setEditText(QStringLiteral("*.txt"));
     dialog->Combo1_Click();
-    QCOMPARE(files->pattern(), QStringLiteral("*.*"));
+    QCOMPARE(load.files->pattern(), QStringLiteral("*.*"));
 
-    combo->setCurrentIndex(0);
-    emit combo->activated(0);
-    QCOMPARE(files->names(), (QStringList{"alien.83b", "ship.83B"}));
-    QCOMPARE(path->text(), home() + "/filename.83B");
+    load.types->setCurrentIndex(0);
+    emit load.types->activated(0);
+    QCOMPARE(load.files->names(), (QStringList{"alien.83b", "ship.83B"}));
+    QCOMPARE(load.path->text(), home() + "/filename.83B");
 }
 
 void TestFileDialogs::handOffRestoresEditor_data()
@@ -247,15 +270,14 @@ void TestFileDialogs::handOffRestoresEditor()
     QCOMPARE(editor->isVisible(), !fromMenu);
     QVERIFY(!editor->isEnabled());
     VERIFY_SHOWN_AND_ENABLED(dialog);
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
-    FIND_CONTROL(QPushButton, cancel, dialog, "Command2");
+    const Controls controls = controlsOf(dialog);
+    QVERIFY2(controls.failure.isEmpty(), qPrintable(controls.failure));
 
     QPointer<QWidget> guard(dialog);
     if (exit == "Ok")
-        click(ok);
+        click(controls.ok);
     else if (exit == "Cancel")
-        click(cancel);
+        click(controls.cancel);
     else
         dialog->close();
 
@@ -268,32 +290,30 @@ void TestFileDialogs::handOffRestoresEditor()
     } else {
         QVERIFY(!dialog->isVisible());
         QVERIFY(!dialog->isEnabled());
-        QCOMPARE(path->text(), exit == "Ok" ? home() + "/filename.83B" : QStringLiteral(" "));
+        QCOMPARE(controls.path->text(), exit == "Ok" ? home() + "/filename.83B" : QStringLiteral(" "));
     }
 }
 
 void TestFileDialogs::dialogKeepsItsFieldsBetweenOpenings()
 {
     SaveDialog *first = openSave(true);
-    FIND_CONTROL(FolderList, folders, first, "Dir1");
-    FIND_CONTROL(QLineEdit, path, first, "Path");
-    FIND_CONTROL(QPushButton, ok, first, "Command1");
-    FIND_CONTROL(QPushButton, cancel, first, "Command2");
-    folders->setFolder(home() + "/Sprites");
-    click(ok);
+    const Controls save = controlsOf(first);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.folders->setFolder(home() + "/Sprites");
+    click(save.ok);
     QVERIFY(QFile::exists(home() + "/Sprites/filename.83B"));
 
     // The other route reopens the same dialog as it was left; no second load.
     SaveDialog *again = openSave(false);
     QCOMPARE(again, first);
-    QCOMPARE(path->text(), home() + "/Sprites/filename.83B");
-    QCOMPARE(folders->folderPath(), home() + "/Sprites");
-    click(cancel);
+    QCOMPARE(save.path->text(), home() + "/Sprites/filename.83B");
+    QCOMPARE(save.folders->folderPath(), home() + "/Sprites");
+    click(save.cancel);
 
     QCOMPARE(openSave(true), first);
-    QCOMPARE(path->text(), QStringLiteral(" "));
+    QCOMPARE(save.path->text(), QStringLiteral(" "));
     // " " names no file: the save is refused with an error, nothing written.
-    click(ok);
+    click(save.ok);
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(first->isVisible());
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral(" "))));
@@ -302,22 +322,21 @@ void TestFileDialogs::dialogKeepsItsFieldsBetweenOpenings()
 void TestFileDialogs::frameCloseUnloadsAndReloads()
 {
     LoadDialog *first = openLoad();
-    FIND_CONTROL(FolderList, folders, first, "Dir1");
-    FIND_CONTROL(QLineEdit, path, first, "Path");
-    folders->setFolder(home() + "/Sprites");
-    path->setText(home() + "/typed.83B");
+    const Controls firstLoad = controlsOf(first);
+    QVERIFY2(firstLoad.failure.isEmpty(), qPrintable(firstLoad.failure));
+    firstLoad.folders->setFolder(home() + "/Sprites");
+    firstLoad.path->setText(home() + "/typed.83B");
     QPointer<QWidget> guard(first);
     first->close();
     QTRY_VERIFY(!guard);
     VERIFY_SHOWN_AND_ENABLED(editor);
 
     LoadDialog *second = openLoad();
-    FIND_CONTROL(QLineEdit, secondPath, second, "Path");
-    FIND_CONTROL(FolderList, secondFolders, second, "Dir1");
-    FIND_CONTROL(QComboBox, secondTypes, second, "Combo1");
-    QCOMPARE(secondPath->text(), home() + "/filename.83B");
-    QCOMPARE(secondFolders->folderPath(), home());
-    QCOMPARE(secondTypes->count(), 2);
+    const Controls secondLoad = controlsOf(second);
+    QVERIFY2(secondLoad.failure.isEmpty(), qPrintable(secondLoad.failure));
+    QCOMPARE(secondLoad.path->text(), home() + "/filename.83B");
+    QCOMPARE(secondLoad.folders->folderPath(), home());
+    QCOMPARE(secondLoad.types->count(), 2);
 }
 
 void TestFileDialogs::saveWritesBoxTextAndLineEnd_data()
@@ -348,10 +367,10 @@ void TestFileDialogs::saveWritesBoxTextAndLineEnd()
         editor->white_click(20);
 
     SaveDialog *dialog = openSave();
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
-    path->setText(home() + "/typed by hand");
-    click(ok);
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(home() + "/typed by hand");
+    click(save.ok);
     QCOMPARE(readFile(home() + "/typed by hand"), bytes);
     QVERIFY(!QFile::exists(home() + "/typed by hand.83B"));
     QVERIFY(platform.errors.isEmpty());
@@ -364,10 +383,10 @@ void TestFileDialogs::saveReplacesLongerFile()
     editor->fillmen_Click();
     editor->update_Click();
     SaveDialog *dialog = openSave();
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
-    path->setText(target);
-    click(ok);
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(target);
+    click(save.ok);
     QCOMPARE(readFile(target), QByteArray(".db %11111111\r\n").repeated(8));
 }
 
@@ -395,10 +414,10 @@ void TestFileDialogs::failedSaveKeepsEverything()
     const QString full = target.trimmed().isEmpty() ? target : home() + '/' + target;
     editor->update_Click();
     SaveDialog *dialog = openSave(false);
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
-    path->setText(full);
-    click(ok);
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(full);
+    click(save.ok);
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
@@ -406,7 +425,7 @@ void TestFileDialogs::failedSaveKeepsEverything()
         QVERIFY2(platform.errors[0].text.contains(full), qPrintable(platform.errors[0].text));
     VERIFY_SHOWN_AND_ENABLED(dialog);
     QVERIFY(!editor->isEnabled());
-    QCOMPARE(path->text(), full);
+    QCOMPARE(save.path->text(), full);
     QCOMPARE(readFile(home() + "/Sprites/ship.83B"), checkerFile);
     QCOMPARE(readFile(locked), checkerFile);
     QCOMPARE(QDir(home() + "/Sprites").entryList(QDir::Files | QDir::Hidden).size(), 5);
@@ -418,15 +437,15 @@ void TestFileDialogs::saveThatRunsOutOfRoomKeepsOldFile()
     editor->fillmen_Click();
     editor->update_Click();
     SaveDialog *dialog = openSave();
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
-    path->setText(target);
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(target);
 
     {
         // Files may grow to 50 bytes only, so the 120-byte write fails part-way.
         const FileSizeLimit limit(50);
         QVERIFY2(limit.isSet(), qPrintable(limit.failure()));
-        click(ok);
+        click(save.ok);
     }
 
     QCOMPARE(platform.errors.size(), 1);
@@ -444,35 +463,35 @@ void TestFileDialogs::loadRoundTrip()
     const Cells drawn = editor->cells();
     const QString rendered = editor->boxText();
 
-    SaveDialog *save = openSave();
-    FIND_CONTROL(QLineEdit, savePath, save, "Path");
-    FIND_CONTROL(QPushButton, saveOk, save, "Command1");
-    savePath->setText(home() + "/round.83B");
-    click(saveOk);
+    SaveDialog *saveDialog = openSave();
+    const Controls save = controlsOf(saveDialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(home() + "/round.83B");
+    click(save.ok);
     const QByteArray saved = readFile(home() + "/round.83B");
     QCOMPARE(saved.size(), 120);
 
     editor->Newmen_Click();
-    LoadDialog *load = openLoad(false);
-    FIND_CONTROL(QLineEdit, loadPath, load, "Path");
-    FIND_CONTROL(QPushButton, loadOk, load, "Command1");
-    loadPath->setText(home() + "/round.83B");
-    click(loadOk);
+    LoadDialog *loadDialog = openLoad(false);
+    const Controls load = controlsOf(loadDialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.path->setText(home() + "/round.83B");
+    click(load.ok);
     QVERIFY(platform.errors.isEmpty());
     QCOMPARE(editor->cells(), drawn);
     QCOMPARE(editor->boxText(), rendered);
     VERIFY_SHOWN_AND_ENABLED(editor);
-    QCOMPARE(loadPath->text(), home() + "/round.83B");
+    QCOMPARE(load.path->text(), home() + "/round.83B");
 
-    QCOMPARE(openSave(), save);
-    click(saveOk);
+    QCOMPARE(openSave(), saveDialog);
+    click(save.ok);
     QCOMPARE(readFile(home() + "/round.83B"), saved);
 
     // A file the user picks loads over whatever the grid held.
     editor->fillmen_Click();
-    QCOMPARE(openLoad(), load);
-    loadPath->setText(home() + "/Sprites/ship.83B");
-    click(loadOk);
+    QCOMPARE(openLoad(), loadDialog);
+    load.path->setText(home() + "/Sprites/ship.83B");
+    click(load.ok);
     QCOMPARE(editor->cells(), checkerCells());
     QCOMPARE(editor->boxText(), QString::fromLatin1(checkerFile.chopped(2)));
 }
@@ -500,10 +519,10 @@ void TestFileDialogs::refusedFileChangesNothing()
     const QString box = editor->boxText();
 
     LoadDialog *dialog = openLoad();
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
-    path->setText(target);
-    click(ok);
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.path->setText(target);
+    click(load.ok);
 
     QCOMPARE(platform.beeps, 1);
     QCOMPARE(platform.errors.size(), 1);
@@ -511,7 +530,7 @@ void TestFileDialogs::refusedFileChangesNothing()
     QCOMPARE(platform.errors[0].text, QStringLiteral("That is an invalid 83b file"));
     QCOMPARE(editor->cells(), cells);
     QCOMPARE(editor->boxText(), box);
-    QCOMPARE(path->text(), target);
+    QCOMPARE(load.path->text(), target);
     VERIFY_SHOWN_AND_ENABLED(editor);
     QVERIFY(!dialog->isVisible());
     QVERIFY(!dialog->isEnabled());
@@ -531,10 +550,10 @@ void TestFileDialogs::unreadablePathShowsError()
     const QString full = target.trimmed().isEmpty() ? target : home() + '/' + target;
     editor->white_click(7);
     LoadDialog *dialog = openLoad(false);
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
-    path->setText(full);
-    click(ok);
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.path->setText(full);
+    click(load.ok);
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
@@ -551,33 +570,31 @@ void TestFileDialogs::unreadablePathShowsError()
 void TestFileDialogs::unreadableFolderIsReported()
 {
     SaveDialog *dialog = openSave();
-    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    dir->setFolder(home() + "/Sprites");
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.folders->setFolder(home() + "/Sprites");
     QVERIFY(QDir(home() + "/Sprites/Old").removeRecursively());
-    dir->setFolder(home() + "/Sprites/Old");  // removed while the dialog showed it
+    save.folders->setFolder(home() + "/Sprites/Old");  // removed while the dialog showed it
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(home() + "/Sprites/Old"));
-    QCOMPARE(dir->folderPath(), home() + "/Sprites");
-    QCOMPARE(path->text(), home() + "/Sprites/filename.83B");
+    QCOMPARE(save.folders->folderPath(), home() + "/Sprites");
+    QCOMPARE(save.path->text(), home() + "/Sprites/filename.83B");
 }
 
 void TestFileDialogs::fileThatVanishesAfterChoosingIsReported()
 {
     LoadDialog *dialog = openLoad();
-    FIND_CONTROL(FolderList, dir, dialog, "Dir1");
-    FIND_CONTROL(FileList, files, dialog, "File1");
-    FIND_CONTROL(QLineEdit, path, dialog, "Path");
-    FIND_CONTROL(QPushButton, ok, dialog, "Command1");
-    dir->setFolder(home() + "/Sprites");
-    const int row = int(files->names().indexOf(QStringLiteral("ship.83B")));
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.folders->setFolder(home() + "/Sprites");
+    const int row = int(load.files->names().indexOf(QStringLiteral("ship.83B")));
     QVERIFY(row >= 0);
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                      files->visualRect(files->model()->index(row, 0)).center());
-    QCOMPARE(path->text(), home() + "/Sprites/ship.83B");
+    QTest::mouseClick(load.files->viewport(), Qt::LeftButton, {},
+                      load.files->visualRect(load.files->model()->index(row, 0)).center());
+    QCOMPARE(load.path->text(), home() + "/Sprites/ship.83B");
 
     QVERIFY(QFile::remove(home() + "/Sprites/ship.83B"));
-    click(ok);
+    click(load.ok);
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(home() + "/Sprites/ship.83B"));
     VERIFY_SHOWN_AND_ENABLED(dialog);
