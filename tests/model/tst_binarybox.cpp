@@ -1,8 +1,7 @@
 #include "model/binarybox.h"
+#include "support/cells.h"
 
 #include <QtTest>
-
-using CellList = QList<int>;
 
 class TestBinaryBox : public QObject
 {
@@ -15,14 +14,6 @@ private slots:
     void cellNumbering();
 };
 
-static Cells cellsFrom(const CellList &set)
-{
-    Cells cells{};
-    for (int k : set)
-        cells[k - 1] = true;
-    return cells;
-}
-
 void TestBinaryBox::rendersRows_data()
 {
     QTest::addColumn<CellList>("set");
@@ -32,10 +23,7 @@ void TestBinaryBox::rendersRows_data()
     const QStringList empty(8, zeros);
     QTest::newRow("empty grid") << CellList{} << empty;
 
-    CellList all;
-    for (int k = 1; k <= 64; ++k)
-        all << k;
-    QTest::newRow("full grid") << all << QStringList(8, QStringLiteral("11111111"));
+    QTest::newRow("full grid") << allCells() << QStringList(8, QStringLiteral("11111111"));
 
     QStringList one = empty;
     one[0] = QStringLiteral("10000000");

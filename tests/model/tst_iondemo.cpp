@@ -1,5 +1,6 @@
 #include "model/binarybox.h"
 #include "model/iondemo.h"
+#include "support/cells.h"
 
 #include <QtTest>
 
@@ -49,14 +50,8 @@ static bool splitCrLf(const QByteArray &bytes, QList<QByteArray> &lines, QByteAr
     return true;
 }
 
-static Cells diagonalPlusCorner()
-{
-    Cells cells{};
-    for (int row = 1; row <= 8; ++row)
-        cells[cellNumber(row, row) - 1] = true;
-    cells[cellNumber(1, 8) - 1] = true;
-    return cells;
-}
+// The diagonal from the top left, and the top right corner.
+static const CellList diagonalPlusCorner{1, 10, 19, 28, 37, 46, 55, 64, 8};
 
 void TestIonDemo::linesForEachBoxText_data()
 {
@@ -95,7 +90,7 @@ void TestIonDemo::linesForEachBoxText()
 
 void TestIonDemo::renderedSpriteAfterLineOne()
 {
-    const QByteArray bytes = source(binaryBoxText(diagonalPlusCorner()));
+    const QByteArray bytes = source(binaryBoxText(cellsFrom(diagonalPlusCorner)));
     const qsizetype firstEnd = bytes.indexOf("\r\n") + 2;
     QCOMPARE(bytes.size() - firstEnd, 492);
     QVERIFY(bytes.endsWith("\r\nEND\r\n"));
@@ -175,7 +170,7 @@ void TestIonDemo::wholeSourceForOneSprite()
         ".db %00000001\r\n"
         ".end\r\n"
         "END\r\n";
-    QCOMPARE(source(binaryBoxText(diagonalPlusCorner())), expected);
+    QCOMPARE(source(binaryBoxText(cellsFrom(diagonalPlusCorner))), expected);
 }
 
 void TestIonDemo::oneBytePerCharacter()

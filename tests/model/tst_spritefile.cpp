@@ -1,5 +1,6 @@
 #include "model/binarybox.h"
 #include "model/spritefile.h"
+#include "support/cells.h"
 
 #include <QtTest>
 
@@ -31,9 +32,7 @@ static const char *checker[8] = {"10101010", "01010101", "10101010", "01010101",
 
 void TestSpriteFile::fullGridBytes()
 {
-    Cells full;
-    full.fill(true);
-    const QByteArray bytes = spriteFileBytes(binaryBoxText(full));
+    const QByteArray bytes = spriteFileBytes(binaryBoxText(fullGrid()));
     QCOMPARE(bytes.size(), 120);
     const QByteArray line = QByteArray::fromHex("2E646220253131313131313131" "0D0A");
     QCOMPARE(bytes, line.repeated(8));

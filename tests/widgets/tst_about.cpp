@@ -4,6 +4,8 @@
 #include "windowregistry.h"
 #include "editor/spritegrid.h"
 #include "editor/editorwindow.h"
+#include "support/cells.h"
+#include "support/controls.h"
 #include "support/windowsfixture.h"
 
 #include <QLabel>
@@ -87,10 +89,6 @@ bool isOpaque(const QImage &image)
 bool carriesProgramIcon(QWidget *window, QString &failure)
 {
     const QImage shown = window->windowIcon().pixmap(QSize(32, 32)).toImage();
-    if (shown.size() != QSize(32, 32)) {
-        failure = QStringLiteral("%1: no 32 px icon").arg(window->objectName());
-        return false;
-    }
     if (pixelArt(shown) != expectedIcon) {
         failure = QStringLiteral("%1: another icon").arg(window->objectName());
         return false;
@@ -156,17 +154,9 @@ int TestAbout::windowsNamed(const QString &name) const
 void TestAbout::iconDesign()
 {
     const QImage icon = programIconImage();
-    QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY(isOpaque(icon));
     // Every pixel is frame, white or blue, and the picture is the design.
     QCOMPARE(pixelArt(icon), expectedIcon);
-    for (int i = 0; i < 32; ++i) {
-        for (QPoint border : {QPoint(i, 0), QPoint(i, 31), QPoint(0, i), QPoint(31, i)})
-            QCOMPARE(icon.pixel(border), qRgb(14, 14, 14));
-    }
-    QCOMPARE(icon.pixel(2, 2), qRgb(255, 255, 255));
-    QCOMPARE(icon.pixel(29, 29), qRgb(255, 255, 255));
-    QVERIFY(pixelArt(icon).join(QString()).count(QLatin1Char('o')) > 100);
 }
 
 void TestAbout::iconAtOtherSizes_data()
@@ -221,12 +211,11 @@ void TestAbout::windowsAsDesigned()
     QCOMPARE(window->objectName(), name);
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(window->size(), QSize(312, 213));
-    QVERIFY(window->isVisible() && window->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(window);
     QString failure;
     QVERIFY2(carriesProgramIcon(window, failure), qPrintable(failure));
 
-    auto *image = window->findChild<StretchedPicture *>(QStringLiteral("Image1"));
-    QVERIFY(image);
+    FIND_CONTROL(StretchedPicture, image, window, "Image1");
     QCOMPARE(image->geometry(), QRect(16, 24, 96, 128));
     QVERIFY(!image->accessibleName().isEmpty());
     // The icon stretched three times as wide and four times as high, every
@@ -239,8 +228,7 @@ void TestAbout::windowsAsDesigned()
             QVERIFY2(shownArt[y][x] == expectedIcon[y / 4][x / 3],
                      qPrintable(QStringLiteral("at (%1, %2)").arg(x).arg(y)));
 
-    auto *label = window->findChild<QLabel *>(QStringLiteral("Label1"));
-    QVERIFY(label);
+    FIND_CONTROL(QLabel, label, window, "Label1");
     QCOMPARE(label->geometry(), labelPlace);
     QVERIFY(label->wordWrap());
     // The whole text shows: wrapped at the label's width, it is no taller.
@@ -269,8 +257,7 @@ void TestAbout::authorTextNamesMakerDateAndAddress()
 
     // The label shows the same words; the address may only break at its dots
     // and after the "@".
-    auto *label = open(WindowId::Author)->findChild<QLabel *>(QStringLiteral("Label1"));
-    QVERIFY(label);
+    FIND_CONTROL(QLabel, label, open(WindowId::Author), "Label1");
     QCOMPARE(label->text().remove(QChar(0x200B)), text);
 }
 
@@ -291,8 +278,8 @@ void TestAbout::secondChoiceShowsTheSameWindow()
     QWidget *second = open(id);
     QCOMPARE(second, first);
     QCOMPARE(windowsNamed(name), 1);
-    QVERIFY(second->isVisible() && second->isEnabled());
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(second);
+    VERIFY_SHOWN_AND_ENABLED(editor);
 }
 
 void TestAbout::frameCloseUnloadsAndMenuShowsAgain_data()
@@ -307,21 +294,23 @@ void TestAbout::frameCloseUnloadsAndMenuShowsAgain()
     QWidget *window = open(id);
     QVERIFY(window);
     const QString caption = window->windowTitle();
-    const QString text = window->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+    FIND_CONTROL(QLabel, label, window, "Label1");
+    const QString text = label->text();
 
     QPointer<QWidget> closed(window);
     QVERIFY(window->close());
     QTRY_VERIFY(closed.isNull());
     QVERIFY(!windows->loaded(id));
     QCOMPARE(windowsNamed(name), 0);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(editor);
 
     window = open(id);
     QVERIFY(window);
-    QVERIFY(window->isVisible() && window->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(window);
     QCOMPARE(windowsNamed(name), 1);
     QCOMPARE(window->windowTitle(), caption);
-    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("Label1"))->text(), text);
+    FIND_CONTROL(QLabel, reloadedLabel, window, "Label1");
+    QCOMPARE(reloadedLabel->text(), text);
     QString failure;
     QVERIFY2(carriesProgramIcon(window, failure), qPrintable(failure));
 }
@@ -331,20 +320,18 @@ void TestAbout::editorStaysUsable()
     QWidget *author = open(WindowId::Author);
     QWidget *program = open(WindowId::Prog);
     QVERIFY(author && program);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(editor);
     QString failure;
     QVERIFY2(carriesProgramIcon(editor, failure), qPrintable(failure));
 
     QTest::mouseClick(editor->grid(), Qt::LeftButton, {}, SpriteGrid::cellRect(12).center());
-    Cells expected{};
-    expected[11] = true;
-    QCOMPARE(editor->cells(), expected);
+    QCOMPARE(editor->cells(), cellsFrom({12}));
 
     editor->update_Click();
-    QCOMPARE(editor->boxText(), binaryBoxText(expected));
+    QCOMPARE(editor->boxText(), binaryBoxText(cellsFrom({12})));
     // Both about windows are still there, untouched.
-    QVERIFY(author->isVisible() && author->isEnabled());
-    QVERIFY(program->isVisible() && program->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(author);
+    VERIFY_SHOWN_AND_ENABLED(program);
 }
 
 void TestAbout::largeDesktopFontStillShowsWholeText_data()
@@ -356,14 +343,17 @@ void TestAbout::largeDesktopFontStillShowsWholeText()
 {
     QFETCH(WindowId, id);
     const QFont saved = QApplication::font();
+    // The next test gets the usual font back even when this one stops early.
+    auto restore = qScopeGuard([&saved] { QApplication::setFont(saved); });
     QFont large = saved;
     large.setPointSize(14);
     QApplication::setFont(large);
     QWidget *window = open(id);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    auto *label = window->findChild<QLabel *>(QStringLiteral("Label1"));
+    FIND_CONTROL(QLabel, label, window, "Label1");
     const int needed = label->heightForWidth(label->width());
     const qreal shownSize = label->font().pointSizeF();
+    restore.dismiss();
     QApplication::setFont(saved);
 
     QVERIFY2(needed <= label->height(), qPrintable(QStringLiteral("needs %1 px").arg(needed)));

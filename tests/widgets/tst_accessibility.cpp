@@ -1,6 +1,8 @@
 #include "windowregistry.h"
 #include "editor/editorwindow.h"
 #include "editor/spritegrid.h"
+#include "support/cells.h"
+#include "support/controls.h"
 #include "support/windowsfixture.h"
 
 #include <QAccessible>
@@ -11,8 +13,6 @@
 
 #include <functional>
 #include <memory>
-
-using CellList = QList<int>;
 
 // What a screen reader is told about the editor, read through Qt's
 // accessibility interface as an assistive tool reads it.
@@ -38,18 +38,6 @@ private slots:
 private:
     QAccessibleInterface *cellObject(int k, QString *failure) const;
 };
-
-namespace {
-
-CellList allCells()
-{
-    CellList all;
-    for (int k = 1; k <= cellCount; ++k)
-        all << k;
-    return all;
-}
-
-}
 
 void TestAccessibility::init()
 {
@@ -157,9 +145,7 @@ void TestAccessibility::togglingACellClicksIt()
     QVERIFY(actions->actionNames().contains(action));
     actions->doAction(action);
 
-    Cells expected{};
-    expected[cell - 1] = !setBefore;
-    QCOMPARE(editor->cells(), expected);
+    QCOMPARE(editor->cells(), setBefore ? Cells{} : cellsFrom({cell}));
     QCOMPARE(object->state().checked, !setBefore);
     QCOMPARE(platform.beeps, 0);
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
@@ -199,8 +185,7 @@ void TestAccessibility::buttonsAreNamed()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    auto *widget = editor->findChild<QWidget *>(control);
-    QVERIFY(widget);
+    FIND_CONTROL(QWidget, widget, editor, control);
     QAccessibleInterface *object = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(object);
     QVERIFY(!object->state().invisible);
@@ -211,8 +196,7 @@ void TestAccessibility::buttonsAreNamed()
 
 void TestAccessibility::boxIsNamed()
 {
-    auto *box = editor->findChild<QWidget *>(QStringLiteral("Box"));
-    QVERIFY(box);
+    FIND_CONTROL(QWidget, box, editor, "Box");
     QAccessibleInterface *object = QAccessible::queryAccessibleInterface(box);
     QVERIFY(object);
     QVERIFY(!object->state().invisible);
@@ -255,8 +239,7 @@ void TestAccessibility::fileDialogControlsAreNamed()
     load ? editor->Openmen_Click() : editor->Savemen_Click();
     QWidget *dialog = windows->loaded(load ? WindowId::Load : WindowId::Save);
     QVERIFY(dialog);
-    auto *widget = dialog->findChild<QWidget *>(control);
-    QVERIFY(widget);
+    FIND_CONTROL(QWidget, widget, dialog, control);
     QAccessibleInterface *object = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(object);
     // On Linux, Qt reads a combo box's current text as its name and leaves

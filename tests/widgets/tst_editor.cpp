@@ -2,6 +2,8 @@
 #include "editor/editorwindow.h"
 #include "editor/spritegrid.h"
 #include "app/textfield.h"
+#include "support/cells.h"
+#include "support/controls.h"
 #include "support/windowsfixture.h"
 
 #include <QAction>
@@ -11,8 +13,6 @@
 #include <QtTest>
 
 #include <memory>
-
-using CellList = QList<int>;
 
 class TestEditor : public QObject, private WindowsFixture
 {
@@ -38,8 +38,7 @@ private slots:
     void frameCloseEnds();
 
 private:
-    QWidget *child(const char *name) const;
-    void click(const char *name, QPoint at = QPoint(5, 5));
+    static void click(QWidget *control, QPoint at = QPoint(5, 5));
     void clickCell(int k);
     void clickWindowAt(QPoint at);
 };
@@ -55,17 +54,9 @@ void TestEditor::cleanup()
     closeWindows();
 }
 
-QWidget *TestEditor::child(const char *name) const
+void TestEditor::click(QWidget *control, QPoint at)
 {
-    auto *widget = editor->findChild<QWidget *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
-void TestEditor::click(const char *name, QPoint at)
-{
-    QTest::mouseClick(child(name), Qt::LeftButton, {}, at);
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
 }
 
 // A click on cell k where a user clicks it: inside the grid, at the cell.
@@ -84,23 +75,17 @@ void TestEditor::clickWindowAt(QPoint at)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(surface, at));
 }
 
-static Cells cellsFrom(const CellList &set)
-{
-    Cells cells{};
-    for (int k : set)
-        cells[k - 1] = true;
-    return cells;
-}
-
 void TestEditor::startsAsDesigned()
 {
     QCOMPARE(editor->objectName(), QStringLiteral("Sprite"));
     QCOMPARE(editor->windowTitle(), QStringLiteral("Vandrel"));
     QCOMPARE(editor->cells(), Cells{});
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
-    QVERIFY(!child("Box")->isEnabled());
-    QCOMPARE(child("Box")->focusPolicy(), Qt::NoFocus);
-    QVERIFY(child("grid")->isVisible());
+    FIND_CONTROL(QWidget, box, editor, "Box");
+    FIND_CONTROL(QWidget, grid, editor, "grid");
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    QVERIFY(grid->isVisible());
     // No other window exists at start.
     for (WindowId id : {WindowId::Save, WindowId::Load, WindowId::Author, WindowId::Prog,
                         WindowId::Export})
@@ -111,7 +96,7 @@ void TestEditor::cellsAndControlsAtDesignPlaces()
 {
     QCOMPARE(editor->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(106, 125));
     QCOMPARE(editor->centralWidget()->size(), QSize(376, 404));
-    QWidget *grid = child("grid");
+    FIND_CONTROL(QWidget, grid, editor, "grid");
     QCOMPARE(grid->geometry(), QRect(48, 64, 190, 190));
     for (int k = 1; k <= 64; ++k) {
         const int row = cellRow(k), column = cellColumn(k);
@@ -132,24 +117,31 @@ void TestEditor::cellsAndControlsAtDesignPlaces()
                    {"copy", {280, 104, 89, 73}, "Copy Binary Box to Clipboard"},
                    {"Command1", {280, 192, 89, 73}, "Save Binary Box as..."},
                    {"Command2", {280, 280, 89, 73}, "Load 83B File"}};
+    QList<QWidget *> column;
     for (const auto &button : buttons) {
-        auto *widget = qobject_cast<QPushButton *>(child(button.name));
-        QVERIFY(widget);
+        FIND_CONTROL(QPushButton, widget, editor, button.name);
         QCOMPARE(widget->geometry(), button.place);
         QCOMPARE(widget->text(), QLatin1String(button.caption));
         QVERIFY(!widget->isDefault());
+        column << widget;
     }
-    QCOMPARE(child("Box")->geometry(), QRect(104, 272, 81, 121));
-    QCOMPARE(child("Line9")->geometry(), QRect(32, 48, 225, 1));
-    QCOMPARE(child("Line7")->geometry(), QRect(32, 48, 1, 217));
-    QCOMPARE(child("Line1")->geometry(), QRect(272, 0, 1, 409));
-    QCOMPARE(child("Line5")->geometry(), QRect(96, 400, 97, 1));
+    const struct {
+        const char *name;
+        QRect place;
+    } others[] = {{"Box", {104, 272, 81, 121}},
+                  {"Line9", {32, 48, 225, 1}},
+                  {"Line7", {32, 48, 1, 217}},
+                  {"Line1", {272, 0, 1, 409}},
+                  {"Line5", {96, 400, 97, 1}}};
+    for (const auto &other : others) {
+        FIND_CONTROL(QWidget, widget, editor, other.name);
+        QCOMPARE(widget->geometry(), other.place);
+    }
 
     // Focus starts at update and moves down the button column.
-    QCOMPARE(QApplication::focusWidget(), child("update"));
-    QCOMPARE(child("update")->nextInFocusChain(), child("copy"));
-    QCOMPARE(child("copy")->nextInFocusChain(), child("Command1"));
-    QCOMPARE(child("Command1")->nextInFocusChain(), child("Command2"));
+    QCOMPARE(QApplication::focusWidget(), column[0]);
+    for (int i = 0; i + 1 < column.size(); ++i)
+        QCOMPARE(column[i]->nextInFocusChain(), column[i + 1]);
 }
 
 void TestEditor::menusAsDesigned()
@@ -201,11 +193,12 @@ void TestEditor::updateRendersTheGrid()
 {
     for (int k : {1, 10, 19, 28, 37, 46, 55, 64})
         clickCell(k);
-    click("update");
+    FIND_CONTROL(QWidget, update, editor, "update");
+    click(update);
     QCOMPARE(editor->boxText(), QStringLiteral(".db %10000000\r\n.db %01000000\r\n.db %00100000\r\n"
                                                ".db %00010000\r\n.db %00001000\r\n.db %00000100\r\n"
                                                ".db %00000010\r\n.db %00000001"));
-    auto *box = qobject_cast<TextField *>(child("Box"));
+    FIND_CONTROL(TextField, box, editor, "Box");
     QCOMPARE(box->text(), editor->boxText());
 
     // All eight lines show whole inside the field, each on a line of its own.
@@ -218,16 +211,14 @@ void TestEditor::updateRendersTheGrid()
 void TestEditor::newAndFillLeaveBoxSeparate()
 {
     editor->fillmen_Click();
-    Cells full;
-    full.fill(true);
-    QCOMPARE(editor->cells(), full);
+    QCOMPARE(editor->cells(), fullGrid());
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
 
     editor->update_Click();
     QCOMPARE(editor->boxText(), QStringLiteral(".db %11111111\r\n").repeated(7)
                                     + QStringLiteral(".db %11111111"));
     editor->fillmen_Click();
-    QCOMPARE(editor->cells(), full);
+    QCOMPARE(editor->cells(), fullGrid());
 
     editor->Newmen_Click();
     QCOMPARE(editor->cells(), Cells{});
@@ -240,15 +231,17 @@ void TestEditor::newAndFillLeaveBoxSeparate()
 
 void TestEditor::copyCommandsTakeBoxNotGrid()
 {
-    click("copy");
+    FIND_CONTROL(QWidget, copy, editor, "copy");
+    FIND_CONTROL(QWidget, update, editor, "update");
+    click(copy);
     QCOMPARE(platform.clipboardText, QStringLiteral("    Binary Box\r\n"));
 
     clickCell(1);
-    click("update");
+    click(update);
     const QString rendered = editor->boxText();
     clickCell(2);  // not rendered
     platform.clipboardHasOtherData = true;
-    click("copy");
+    click(copy);
     QCOMPARE(platform.clipboardText, rendered);
     QVERIFY(platform.clipboardHasOtherData);
     editor->copymen_Click();
@@ -293,6 +286,8 @@ void TestEditor::disabledEditorIgnoresInput_data()
 void TestEditor::disabledEditorIgnoresInput()
 {
     QFETCH(bool, hidden);
+    FIND_CONTROL(QWidget, update, editor, "update");
+    FIND_CONTROL(QWidget, form, editor, "form");
     clickCell(5);
     if (hidden)
         windows->hide(WindowId::Sprite);
@@ -303,8 +298,8 @@ void TestEditor::disabledEditorIgnoresInput()
         QTest::keyClick(editor, Qt::Key(key), Qt::ControlModifier);
     clickCell(1);
     clickCell(5);
-    click("update");
-    click("form", QPoint(10, 380));
+    click(update);
+    click(form, QPoint(10, 380));
 
     QCOMPARE(editor->cells(), before);
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
@@ -317,9 +312,7 @@ void TestEditor::disabledEditorIgnoresInput()
     windows->enable(WindowId::Sprite);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
-    Cells full;
-    full.fill(true);
-    QCOMPARE(editor->cells(), full);
+    QCOMPARE(editor->cells(), fullGrid());
 }
 
 void TestEditor::shortcutsRunMenuItems()
@@ -340,7 +333,7 @@ void TestEditor::quitAnsweredNoChangesNothing()
     QCOMPARE(platform.questions.size(), 1);
     QCOMPARE(platform.questions[0].text, QStringLiteral("Are you sure you want to quit?"));
     QCOMPARE(platform.ends, 0);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(editor);
     QCOMPARE(editor->cells(), cellsFrom({3}));
 }
 

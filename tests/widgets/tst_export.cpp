@@ -6,6 +6,8 @@
 #include "files/drivelist.h"
 #include "files/folderlist.h"
 #include "model/iondemo.h"
+#include "support/controls.h"
+#include "support/testfiles.h"
 #include "support/windowsfixture.h"
 
 #include <QLabel>
@@ -13,26 +15,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
 const QString includeCaption = QStringLiteral("#include \"ion.inc\"");
 const QString descriptionCaption = QStringLiteral(".db \"Sprite Display\", 0");
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // What the editor shows, to tell that an export left it alone.
 struct EditorState {
@@ -70,16 +58,15 @@ private slots:
     void unwritablePathShowsError_data();
     void unwritablePathShowsError();
     void exportThatRunsOutOfRoomKeepsOldFile();
-    void pathFollowsBrowsing();
+    void pathFollowsFolder();
+    void pathFollowsDrive();
     void unreadableFolderIsReported();
     void reopeningKeepsPathFrameCloseRestoresDefault();
 
 private:
     ExportDialog *open();
     ExportDialog *dialog() const;
-    template <typename T> T *control(const char *name) const;
-    void setPath(const QString &text);
-    void pressOk();
+    static void click(QWidget *button);
     EditorState editorState() const;
     QString defaultPath() const { return QDir::toNativeSeparators(home() + "/filename.asm"); }
 };
@@ -106,22 +93,9 @@ ExportDialog *TestExport::dialog() const
     return qobject_cast<ExportDialog *>(windows->loaded(WindowId::Export));
 }
 
-template <typename T> T *TestExport::control(const char *name) const
+void TestExport::click(QWidget *button)
 {
-    T *found = dialog() ? dialog()->findChild<T *>(QLatin1String(name)) : nullptr;
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-void TestExport::setPath(const QString &text)
-{
-    control<QLineEdit>("Text1")->setText(text);
-}
-
-void TestExport::pressOk()
-{
-    QTest::mouseClick(control<QPushButton>("ButtonOk"), Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 EditorState TestExport::editorState() const
@@ -138,27 +112,35 @@ void TestExport::firstOpeningAsDesigned()
     QCOMPARE(shown->objectName(), QStringLiteral("export"));
     QCOMPARE(shown->windowTitle(), QStringLiteral("Export A Working ION Demo"));
     QCOMPARE(shown->size(), QSize(387, 204));
-    QVERIFY(shown->isVisible() && shown->isEnabled());
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(shown);
+    VERIFY_SHOWN_AND_ENABLED(editor);
 
+    FIND_CONTROL(FolderList, folders, shown, "Dir1");
+    FIND_CONTROL(TextField, boxCopy, shown, "BoxCopy");
+    FIND_CONTROL(QLabel, note, shown, "Label1");
+    FIND_CONTROL(QLabel, pathLabel, shown, "Label2");
+    FIND_CONTROL(QLabel, includeLabel, shown, "Label3");
+    FIND_CONTROL(QLabel, descriptionLabel, shown, "Label4");
+    FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
     QCOMPARE(shown->pathText(), defaultPath());
-    QCOMPARE(control<FolderList>("Dir1")->folderPath(), QDir::toNativeSeparators(home()));
+    QCOMPARE(folders->folderPath(), QDir::toNativeSeparators(home()));
     QCOMPARE(shown->boxCopy(), QStringLiteral("    Binary Box\r\n"));
-    QCOMPARE(control<TextField>("BoxCopy")->text(), shown->boxCopy());
-    QVERIFY(!control<TextField>("BoxCopy")->isEnabled());
+    QCOMPARE(boxCopy->text(), shown->boxCopy());
+    QVERIFY(!boxCopy->isEnabled());
 
-    QCOMPARE(control<QLabel>("Label1")->text(),
+    QCOMPARE(note->text(),
              QStringLiteral("This will Export an assembler source code for use with ION ONLY!! "
                             "It can be assembled with the files that come with the ION "
                             "development kit."));
-    QCOMPARE(control<QLabel>("Label2")->text(), QStringLiteral("Path:"));
-    QCOMPARE(control<QLabel>("Label3")->text(), includeCaption);
-    QCOMPARE(control<QLabel>("Label4")->text(), descriptionCaption);
-    QVERIFY(control<QLabel>("Label1")->isVisible() && control<QLabel>("Label2")->isVisible());
-    auto *note = control<QLabel>("Label1");
+    QCOMPARE(pathLabel->text(), QStringLiteral("Path:"));
+    QCOMPARE(includeLabel->text(), includeCaption);
+    QCOMPARE(descriptionLabel->text(), descriptionCaption);
+    QVERIFY(note->isVisible());
+    QVERIFY(pathLabel->isVisible());
     QVERIFY2(note->heightForWidth(note->width()) <= note->height(), "Label1 cuts its text");
-    QVERIFY(control<QLabel>("Label3")->isHidden() && control<QLabel>("Label4")->isHidden());
-    QCOMPARE(control<QPushButton>("ButtonOk")->text(), QStringLiteral("OK"));
+    QVERIFY(includeLabel->isHidden());
+    QVERIFY(descriptionLabel->isHidden());
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
     // The window icon is the program's.
     QCOMPARE(shown->windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_RGB32),
              programIconImage());
@@ -187,7 +169,7 @@ void TestExport::controlsAtDesignPlaces()
     QFETCH(QRect, place);
     QFETCH(QString, accessibleName);
     QVERIFY(open());
-    QWidget *widget = control<QWidget>(qPrintable(name));
+    FIND_CONTROL(QWidget, widget, dialog(), name);
     QCOMPARE(widget->parentWidget(), dialog());
     QCOMPARE(widget->geometry(), place);
     if (!accessibleName.isEmpty())
@@ -198,19 +180,21 @@ void TestExport::focusOrder()
 {
     ExportDialog *shown = open();
     QVERIFY(QTest::qWaitForWindowActive(shown));
+    FIND_CONTROL(QWidget, ok, shown, "ButtonOk");
     // The labels and the disabled BoxCopy take no focus.
-    QCOMPARE(QApplication::focusWidget(), control<QWidget>("ButtonOk"));
-    for (const char *next : {"Drive1", "Dir1", "Text1", "ButtonOk"}) {
+    QCOMPARE(QApplication::focusWidget(), ok);
+    for (const char *name : {"Drive1", "Dir1", "Text1", "ButtonOk"}) {
+        FIND_CONTROL(QWidget, next, shown, name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>(next));
+        QCOMPARE(QApplication::focusWidget(), next);
     }
 }
 
 void TestExport::openingAgainRefreshesBoxCopyOnly()
 {
     ExportDialog *first = open();
-    QVERIFY(first);
-    setPath(home() + "/Sources/mine.asm");
+    FIND_CONTROL(QLineEdit, path, first, "Text1");
+    path->setText(home() + "/Sources/mine.asm");
 
     editor->white_click(1);
     editor->white_click(64);
@@ -223,14 +207,14 @@ void TestExport::openingAgainRefreshesBoxCopyOnly()
     QCOMPARE(named, 1);
     QCOMPARE(second->boxCopy(), editor->boxText());
     QCOMPARE(second->pathText(), home() + "/Sources/mine.asm");
-    QVERIFY(second->isVisible() && second->isEnabled());
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(second);
+    VERIFY_SHOWN_AND_ENABLED(editor);
 }
 
 void TestExport::updateAloneLeavesBoxCopy()
 {
     ExportDialog *shown = open();
-    QVERIFY(shown);
+    FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
     const QString taken = shown->boxCopy();
     editor->white_click(10);
     editor->update_Click();
@@ -238,7 +222,7 @@ void TestExport::updateAloneLeavesBoxCopy()
     QCOMPARE(shown->boxCopy(), taken);
 
     // OK writes the copy taken at the opening, not the editor's Box now.
-    pressOk();
+    click(ok);
     QCOMPARE(readFile(home() + "/filename.asm"),
              ionDemoSource(taken, includeCaption, descriptionCaption));
 }
@@ -264,9 +248,9 @@ void TestExport::okWritesSourceAndPutsAway()
         editor->Newmen_Click();
 
     ExportDialog *shown = open();
-    QVERIFY(shown);
+    FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
     const EditorState before = editorState();
-    pressOk();
+    click(ok);
 
     QVERIFY(platform.errors.isEmpty());
     const QByteArray written = readFile(home() + "/filename.asm");
@@ -303,9 +287,10 @@ void TestExport::okWritesThePathAsTyped()
         QVERIFY(writeFile(target, existing));
 
     ExportDialog *shown = open();
-    QVERIFY(shown);
-    setPath(target);
-    pressOk();
+    FIND_CONTROL(QLineEdit, path, shown, "Text1");
+    FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
+    path->setText(target);
+    click(ok);
 
     QVERIFY(platform.errors.isEmpty());
     QCOMPARE(readFile(target), ionDemoSource(shown->boxCopy(), includeCaption, descriptionCaption));
@@ -333,13 +318,14 @@ void TestExport::unwritablePathShowsError()
     QVERIFY(writeFile(home() + "/Sources/kept.asm", kept));
 
     ExportDialog *shown = open();
-    QVERIFY(shown);
+    FIND_CONTROL(QLineEdit, pathField, shown, "Text1");
+    FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
     editor->white_click(5);
     editor->update_Click();
     const EditorState before = editorState();
     const QString boxCopy = shown->boxCopy();
-    setPath(path);
-    pressOk();
+    pathField->setText(path);
+    click(ok);
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
@@ -349,7 +335,7 @@ void TestExport::unwritablePathShowsError()
              qPrintable(platform.errors[0].text));
 
     // The dialog stays up for another try, and nothing else changed.
-    QVERIFY(shown->isVisible() && shown->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(shown);
     QCOMPARE(shown->pathText(), path);
     QCOMPARE(shown->boxCopy(), boxCopy);
     QVERIFY(editorState() == before);
@@ -359,8 +345,8 @@ void TestExport::unwritablePathShowsError()
     QCOMPARE(QDir(home()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     // A good path then writes as usual.
-    setPath(home() + "/Sources/next.asm");
-    pressOk();
+    pathField->setText(home() + "/Sources/next.asm");
+    click(ok);
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(readFile(home() + "/Sources/next.asm"),
              ionDemoSource(boxCopy, includeCaption, descriptionCaption));
@@ -373,34 +359,30 @@ void TestExport::exportThatRunsOutOfRoomKeepsOldFile()
     const QByteArray old("an older source");
     QVERIFY(writeFile(target, old));
     ExportDialog *shown = open();
-    QVERIFY(shown);
-    setPath(target);
+    FIND_CONTROL(QLineEdit, path, shown, "Text1");
+    FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
+    path->setText(target);
 
-    // Files may grow to 100 bytes only, so the write of the source fails
-    // part-way.
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    pressOk();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        // Files may grow to 100 bytes only, so the write of the source fails
+        // part-way.
+        const FileSizeLimit limit(100);
+        QVERIFY2(limit.isSet(), qPrintable(limit.failure()));
+        click(ok);
+    }
 
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(target));
     QCOMPARE(readFile(target), old);
     QCOMPARE(QDir(home() + "/Sources").entryList(QDir::Files | QDir::Hidden),
              QStringList{"old.asm"});
-    QVERIFY(shown->isVisible() && shown->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(shown);
 }
 
-void TestExport::pathFollowsBrowsing()
+void TestExport::pathFollowsFolder()
 {
     ExportDialog *shown = open();
-    QVERIFY(shown);
-    auto *folders = control<FolderList>("Dir1");
+    FIND_CONTROL(FolderList, folders, shown, "Dir1");
 
     folders->setFolder(home() + "/Sources");
     QCOMPARE(shown->pathText(), QDir::toNativeSeparators(home() + "/Sources/filename.asm"));
@@ -408,9 +390,15 @@ void TestExport::pathFollowsBrowsing()
     QCOMPARE(shown->pathText(), QDir::toNativeSeparators(QDir::rootPath() + "filename.asm"));
     folders->setFolder(home());
     QCOMPARE(shown->pathText(), defaultPath());
+    QVERIFY(platform.errors.isEmpty());
+}
+
+void TestExport::pathFollowsDrive()
+{
+    ExportDialog *shown = open();
+    FIND_CONTROL(DriveList, drives, shown, "Drive1");
 
     // Picking a drive opens its root; a root gets no second separator.
-    auto *drives = control<DriveList>("Drive1");
     const QString root = QDir::toNativeSeparators(QDir::rootPath());
     int other = -1;
     for (int i = 0; i < drives->count() && other < 0; ++i) {
@@ -418,7 +406,8 @@ void TestExport::pathFollowsBrowsing()
         if (drives->itemText(i) != root && volume.isReadable() && volume.isExecutable())
             other = i;
     }
-    QVERIFY2(other >= 0, "no second volume to pick");
+    if (other < 0)
+        QSKIP("this machine has no volume besides the root that the user may open");
     drives->setCurrentIndex(other);
     QCOMPARE(shown->pathText(), drives->itemText(other) + QDir::separator() + "filename.asm");
     drives->setCurrentIndex(drives->findText(root));
@@ -429,25 +418,27 @@ void TestExport::pathFollowsBrowsing()
 void TestExport::unreadableFolderIsReported()
 {
     ExportDialog *shown = open();
-    QVERIFY(shown);
-    setPath(home() + "/Sources/typed.asm");
-    control<FolderList>("Dir1")->setFolder(home() + "/Missing");
+    FIND_CONTROL(QLineEdit, path, shown, "Text1");
+    FIND_CONTROL(FolderList, folders, shown, "Dir1");
+    path->setText(home() + "/Sources/typed.asm");
+    folders->setFolder(home() + "/Missing");
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
     QVERIFY(platform.errors[0].text.contains(QDir::toNativeSeparators(home() + "/Missing")));
-    QCOMPARE(control<FolderList>("Dir1")->folderPath(), QDir::toNativeSeparators(home()));
+    QCOMPARE(folders->folderPath(), QDir::toNativeSeparators(home()));
     QCOMPARE(shown->pathText(), home() + "/Sources/typed.asm");
-    QVERIFY(shown->isVisible() && shown->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(shown);
 }
 
 void TestExport::reopeningKeepsPathFrameCloseRestoresDefault()
 {
     ExportDialog *shown = open();
-    QVERIFY(shown);
+    FIND_CONTROL(QLineEdit, path, shown, "Text1");
+    FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
     const QString mine = home() + "/Sources/mine.asm";
-    setPath(mine);
-    pressOk();
+    path->setText(mine);
+    click(ok);
     QVERIFY(QFile::exists(mine));
 
     // A plain reopening shows the dialog as it was left.
@@ -456,21 +447,21 @@ void TestExport::reopeningKeepsPathFrameCloseRestoresDefault()
     QCOMPARE(open(), shown);
     QCOMPARE(shown->pathText(), mine);
     QCOMPARE(shown->boxCopy(), editor->boxText());
-    QVERIFY(shown->isVisible() && shown->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(shown);
 
     // A close through the frame unloads it; the next opening loads it again.
     QPointer<ExportDialog> closed(shown);
     QVERIFY(shown->close());
     QTRY_VERIFY(closed.isNull());
     QVERIFY(!windows->loaded(WindowId::Export));
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(editor);
 
     editor->Newmen_Click();
     ExportDialog *reloaded = open();
     QVERIFY(reloaded);
     QCOMPARE(reloaded->pathText(), defaultPath());
     QCOMPARE(reloaded->boxCopy(), QStringLiteral("    Binary Box"));
-    QVERIFY(reloaded->isVisible() && reloaded->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(reloaded);
     QVERIFY(platform.errors.isEmpty());
 }
 

@@ -4,6 +4,9 @@
 #include "files/folderlist.h"
 #include "files/loaddialog.h"
 #include "files/savedialog.h"
+#include "support/cells.h"
+#include "support/controls.h"
+#include "support/testfiles.h"
 #include "support/windowsfixture.h"
 
 #include <QComboBox>
@@ -11,9 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,16 +29,33 @@ Cells checkerCells()
     return cells;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+// The controls of a Save or Load dialog that the tests work (the file list and
+// the file types are Load's alone); failure says which one is missing.
+struct Controls {
+    QLineEdit *path = nullptr;
+    FolderList *folders = nullptr;
+    QComboBox *drives = nullptr;
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+    FileList *files = nullptr;
+    QComboBox *types = nullptr;
+    QString failure;
+};
 
-QByteArray readFile(const QString &path)
+Controls controlsOf(QWidget *dialog)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    Controls found;
+    QString &failure = found.failure;
+    const bool all = findControl(dialog, "Path", found.path, failure)
+                     && findControl(dialog, "Dir1", found.folders, failure)
+                     && findControl(dialog, "Drive1", found.drives, failure)
+                     && findControl(dialog, "Command1", found.ok, failure)
+                     && findControl(dialog, "Command2", found.cancel, failure);
+    if (all && qobject_cast<LoadDialog *>(dialog)) {
+        findControl(dialog, "File1", found.files, failure)
+            && findControl(dialog, "Combo1", found.types, failure);
+    }
+    return found;
 }
 
 }
@@ -75,10 +94,7 @@ private slots:
 private:
     SaveDialog *openSave(bool fromMenu = true);
     LoadDialog *openLoad(bool fromMenu = true);
-    template <typename T> T *control(QWidget *dialog, const char *name);
-    QString path(WindowId id);
-    void setPath(WindowId id, const QString &text);
-    void press(WindowId id, const char *button);
+    static void click(QWidget *button);
 };
 
 void TestFileDialogs::init()
@@ -109,27 +125,9 @@ LoadDialog *TestFileDialogs::openLoad(bool fromMenu)
     return qobject_cast<LoadDialog *>(windows->loaded(WindowId::Load));
 }
 
-template <typename T> T *TestFileDialogs::control(QWidget *dialog, const char *name)
+void TestFileDialogs::click(QWidget *button)
 {
-    T *found = dialog ? dialog->findChild<T *>(QLatin1String(name)) : nullptr;
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-QString TestFileDialogs::path(WindowId id)
-{
-    return control<QLineEdit>(windows->loaded(id), "Path")->text();
-}
-
-void TestFileDialogs::setPath(WindowId id, const QString &text)
-{
-    control<QLineEdit>(windows->loaded(id), "Path")->setText(text);
-}
-
-void TestFileDialogs::press(WindowId id, const char *button)
-{
-    QTest::mouseClick(control<QPushButton>(windows->loaded(id), button), Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void TestFileDialogs::firstOpeningFillsDefaultPath_data()
@@ -147,19 +145,19 @@ void TestFileDialogs::firstOpeningFillsDefaultPath()
     QFETCH(bool, load);
     QFETCH(bool, fromMenu);
     QWidget *dialog = load ? static_cast<QWidget *>(openLoad(fromMenu)) : openSave(fromMenu);
-    QVERIFY(dialog && dialog->isVisible() && dialog->isEnabled());
-    const WindowId id = load ? WindowId::Load : WindowId::Save;
-    QCOMPARE(path(id), home() + "/filename.83B");
-    QCOMPARE(control<FolderList>(dialog, "Dir1")->folderPath(), home());
+    VERIFY_SHOWN_AND_ENABLED(dialog);
+    const Controls controls = controlsOf(dialog);
+    QVERIFY2(controls.failure.isEmpty(), qPrintable(controls.failure));
+    QCOMPARE(controls.path->text(), home() + "/filename.83B");
+    QCOMPARE(controls.folders->folderPath(), home());
     QCOMPARE(dialog->windowTitle(), load ? QStringLiteral("Load") : QStringLiteral("Save"));
     if (load) {
-        auto *combo = control<QComboBox>(dialog, "Combo1");
-        QCOMPARE(combo->count(), 2);
-        QCOMPARE(combo->itemText(0), QStringLiteral("*.83B Files"));
-        QCOMPARE(combo->itemText(1), QStringLiteral("All Files"));
-        QCOMPARE(combo->currentText(), QStringLiteral("*.83B Files"));
-        QCOMPARE(control<FileList>(dialog, "File1")->folder(), home());
-        QCOMPARE(control<FileList>(dialog, "File1")->pattern(), QStringLiteral("*.83B"));
+        QCOMPARE(controls.types->count(), 2);
+        QCOMPARE(controls.types->itemText(0), QStringLiteral("*.83B Files"));
+        QCOMPARE(controls.types->itemText(1), QStringLiteral("All Files"));
+        QCOMPARE(controls.types->currentText(), QStringLiteral("*.83B Files"));
+        QCOMPARE(controls.files->folder(), home());
+        QCOMPARE(controls.files->pattern(), QStringLiteral("*.83B"));
     }
 }
 
@@ -178,66 +176,67 @@ void TestFileDialogs::savePathFollowsBrowsing()
     QFETCH(QString, folder);
     QFETCH(QString, expected);
     SaveDialog *dialog = openSave();
-    auto *dir = control<FolderList>(dialog, "Dir1");
-    dir->setFolder(folder.startsWith('/') ? folder : home() + '/' + folder);
-    QCOMPARE(path(WindowId::Save), expected.startsWith('/') ? expected : home() + '/' + expected);
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.folders->setFolder(folder.startsWith('/') ? folder : home() + '/' + folder);
+    QCOMPARE(save.path->text(), expected.startsWith('/') ? expected : home() + '/' + expected);
 
     // A drive change opens that drive's root, and the path follows.
     dialog->Drive1_Change();
-    QCOMPARE(dir->folderPath(), control<QComboBox>(dialog, "Drive1")->currentText());
-    QVERIFY(path(WindowId::Save).endsWith(QLatin1String("filename.83B")));
-    QVERIFY(!path(WindowId::Save).contains(QLatin1String("//")));
+    QCOMPARE(save.folders->folderPath(), save.drives->currentText());
+    QVERIFY(save.path->text().endsWith(QLatin1String("filename.83B")));
+    QVERIFY(!save.path->text().contains(QLatin1String("//")));
 }
 
 void TestFileDialogs::loadPathFollowsFileSelection()
 {
     LoadDialog *dialog = openLoad();
-    auto *dir = control<FolderList>(dialog, "Dir1");
-    auto *files = control<FileList>(dialog, "File1");
-    dir->setFolder(home() + "/Sprites");
-    QCOMPARE(path(WindowId::Load), home() + "/filename.83B");  // a folder change leaves it
-    QCOMPARE(files->folder(), home() + "/Sprites");
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.folders->setFolder(home() + "/Sprites");
+    QCOMPARE(load.path->text(), home() + "/filename.83B");  // a folder change leaves it
+    QCOMPARE(load.files->folder(), home() + "/Sprites");
 
-    const int row = int(files->names().indexOf(QStringLiteral("ship.83B")));
+    const int row = int(load.files->names().indexOf(QStringLiteral("ship.83B")));
     QVERIFY(row >= 0);
-    files->setFocus();
-    const QRect item = files->visualRect(files->model()->index(row, 0));
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(path(WindowId::Load), home() + "/Sprites/ship.83B");
+    load.files->setFocus();
+    const QRect item = load.files->visualRect(load.files->model()->index(row, 0));
+    QTest::mouseClick(load.files->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(load.path->text(), home() + "/Sprites/ship.83B");
 
     // Keyboard selection counts as a click too.
-    QTest::keyClick(files, row == 0 ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(path(WindowId::Load), home() + "/Sprites/alien.83b");
+    QTest::keyClick(load.files, row == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(load.path->text(), home() + "/Sprites/alien.83b");
 
     // Changing folder afterwards keeps the chosen file in the path field.
-    dir->setFolder(home() + "/Empty");
-    QCOMPARE(path(WindowId::Load), home() + "/Sprites/alien.83b");
-    QCOMPARE(files->folder(), home() + "/Empty");
-    QVERIFY(files->names().isEmpty());
+    load.folders->setFolder(home() + "/Empty");
+    QCOMPARE(load.path->text(), home() + "/Sprites/alien.83b");
+    QCOMPARE(load.files->folder(), home() + "/Empty");
+    QVERIFY(load.files->names().isEmpty());
 }
 
 void TestFileDialogs::loadFileListFollowsFolderAndPattern()
 {
     LoadDialog *dialog = openLoad();
-    auto *files = control<FileList>(dialog, "File1");
-    auto *combo = control<QComboBox>(dialog, "Combo1");
-    control<FolderList>(dialog, "Dir1")->setFolder(home() + "/Sprites");
-    QCOMPARE(files->names(), (QStringList{"alien.83b", "ship.83B"}));
-    QCOMPARE(control<FolderList>(dialog, "Dir1")->subfolders(), QStringList{"Old"});
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.folders->setFolder(home() + "/Sprites");
+    QCOMPARE(load.files->names(), (QStringList{"alien.83b", "ship.83B"}));
+    QCOMPARE(load.folders->subfolders(), QStringList{"Old"});
 
-    combo->setCurrentIndex(1);
-    emit combo->activated(1);
-    QCOMPARE(files->names(), (QStringList{"alien.83b", "notes.txt", "README", "ship.83B"}));
+    load.types->setCurrentIndex(1);
+    emit load.types->activated(1);
+    QCOMPARE(load.files->names(), (QStringList{"alien.83b", "notes.txt", "README", "ship.83B"}));
 
     // Typed text that names no item changes nothing.
-    combo->setEditText(QStringLiteral("*.txt"));
+    load.types->setEditText(QStringLiteral("*.txt"));
     dialog->Combo1_Click();
-    QCOMPARE(files->pattern(), QStringLiteral("*.*"));
+    QCOMPARE(load.files->pattern(), QStringLiteral("*.*"));
 
-    combo->setCurrentIndex(0);
-    emit combo->activated(0);
-    QCOMPARE(files->names(), (QStringList{"alien.83b", "ship.83B"}));
-    QCOMPARE(path(WindowId::Load), home() + "/filename.83B");
+    load.types->setCurrentIndex(0);
+    emit load.types->activated(0);
+    QCOMPARE(load.files->names(), (QStringList{"alien.83b", "ship.83B"}));
+    QCOMPARE(load.path->text(), home() + "/filename.83B");
 }
 
 void TestFileDialogs::handOffRestoresEditor_data()
@@ -262,22 +261,23 @@ void TestFileDialogs::handOffRestoresEditor()
     QFETCH(bool, load);
     QFETCH(bool, fromMenu);
     QFETCH(QString, exit);
-    const WindowId id = load ? WindowId::Load : WindowId::Save;
     QVERIFY(writeFile(home() + "/filename.83B", checkerFile));
     // The user was on the copy button; the editor hands it the focus back.
-    QWidget *copy = control<QWidget>(editor, "copy");
+    FIND_CONTROL(QWidget, copy, editor, "copy");
     copy->setFocus();
 
     QWidget *dialog = load ? static_cast<QWidget *>(openLoad(fromMenu)) : openSave(fromMenu);
     QCOMPARE(editor->isVisible(), !fromMenu);
     QVERIFY(!editor->isEnabled());
-    QVERIFY(dialog->isVisible() && dialog->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(dialog);
+    const Controls controls = controlsOf(dialog);
+    QVERIFY2(controls.failure.isEmpty(), qPrintable(controls.failure));
 
     QPointer<QWidget> guard(dialog);
     if (exit == "Ok")
-        press(id, "Command1");
+        click(controls.ok);
     else if (exit == "Cancel")
-        press(id, "Command2");
+        click(controls.cancel);
     else
         dialog->close();
 
@@ -290,28 +290,30 @@ void TestFileDialogs::handOffRestoresEditor()
     } else {
         QVERIFY(!dialog->isVisible());
         QVERIFY(!dialog->isEnabled());
-        QCOMPARE(path(id), exit == "Ok" ? home() + "/filename.83B" : QStringLiteral(" "));
+        QCOMPARE(controls.path->text(), exit == "Ok" ? home() + "/filename.83B" : QStringLiteral(" "));
     }
 }
 
 void TestFileDialogs::dialogKeepsItsFieldsBetweenOpenings()
 {
     SaveDialog *first = openSave(true);
-    control<FolderList>(first, "Dir1")->setFolder(home() + "/Sprites");
-    press(WindowId::Save, "Command1");
+    const Controls save = controlsOf(first);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.folders->setFolder(home() + "/Sprites");
+    click(save.ok);
     QVERIFY(QFile::exists(home() + "/Sprites/filename.83B"));
 
     // The other route reopens the same dialog as it was left; no second load.
     SaveDialog *again = openSave(false);
     QCOMPARE(again, first);
-    QCOMPARE(path(WindowId::Save), home() + "/Sprites/filename.83B");
-    QCOMPARE(control<FolderList>(again, "Dir1")->folderPath(), home() + "/Sprites");
-    press(WindowId::Save, "Command2");
+    QCOMPARE(save.path->text(), home() + "/Sprites/filename.83B");
+    QCOMPARE(save.folders->folderPath(), home() + "/Sprites");
+    click(save.cancel);
 
-    openSave(true);
-    QCOMPARE(path(WindowId::Save), QStringLiteral(" "));
+    QCOMPARE(openSave(true), first);
+    QCOMPARE(save.path->text(), QStringLiteral(" "));
     // " " names no file: the save is refused with an error, nothing written.
-    press(WindowId::Save, "Command1");
+    click(save.ok);
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(first->isVisible());
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral(" "))));
@@ -320,17 +322,21 @@ void TestFileDialogs::dialogKeepsItsFieldsBetweenOpenings()
 void TestFileDialogs::frameCloseUnloadsAndReloads()
 {
     LoadDialog *first = openLoad();
-    control<FolderList>(first, "Dir1")->setFolder(home() + "/Sprites");
-    setPath(WindowId::Load, home() + "/typed.83B");
+    const Controls firstLoad = controlsOf(first);
+    QVERIFY2(firstLoad.failure.isEmpty(), qPrintable(firstLoad.failure));
+    firstLoad.folders->setFolder(home() + "/Sprites");
+    firstLoad.path->setText(home() + "/typed.83B");
     QPointer<QWidget> guard(first);
     first->close();
     QTRY_VERIFY(!guard);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(editor);
 
     LoadDialog *second = openLoad();
-    QCOMPARE(path(WindowId::Load), home() + "/filename.83B");
-    QCOMPARE(control<FolderList>(second, "Dir1")->folderPath(), home());
-    QCOMPARE(control<QComboBox>(second, "Combo1")->count(), 2);
+    const Controls secondLoad = controlsOf(second);
+    QVERIFY2(secondLoad.failure.isEmpty(), qPrintable(secondLoad.failure));
+    QCOMPARE(secondLoad.path->text(), home() + "/filename.83B");
+    QCOMPARE(secondLoad.folders->folderPath(), home());
+    QCOMPARE(secondLoad.types->count(), 2);
 }
 
 void TestFileDialogs::saveWritesBoxTextAndLineEnd_data()
@@ -360,9 +366,11 @@ void TestFileDialogs::saveWritesBoxTextAndLineEnd()
     if (step.endsWith("click"))
         editor->white_click(20);
 
-    openSave();
-    setPath(WindowId::Save, home() + "/typed by hand");
-    press(WindowId::Save, "Command1");
+    SaveDialog *dialog = openSave();
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(home() + "/typed by hand");
+    click(save.ok);
     QCOMPARE(readFile(home() + "/typed by hand"), bytes);
     QVERIFY(!QFile::exists(home() + "/typed by hand.83B"));
     QVERIFY(platform.errors.isEmpty());
@@ -374,9 +382,11 @@ void TestFileDialogs::saveReplacesLongerFile()
     QVERIFY(writeFile(target, QByteArray(5000, 'x')));
     editor->fillmen_Click();
     editor->update_Click();
-    openSave();
-    setPath(WindowId::Save, target);
-    press(WindowId::Save, "Command1");
+    SaveDialog *dialog = openSave();
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(target);
+    click(save.ok);
     QCOMPARE(readFile(target), QByteArray(".db %11111111\r\n").repeated(8));
 }
 
@@ -403,18 +413,19 @@ void TestFileDialogs::failedSaveKeepsEverything()
 
     const QString full = target.trimmed().isEmpty() ? target : home() + '/' + target;
     editor->update_Click();
-    openSave(false);
-    setPath(WindowId::Save, full);
-    press(WindowId::Save, "Command1");
+    SaveDialog *dialog = openSave(false);
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(full);
+    click(save.ok);
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
     if (!full.trimmed().isEmpty())
         QVERIFY2(platform.errors[0].text.contains(full), qPrintable(platform.errors[0].text));
-    QWidget *dialog = windows->loaded(WindowId::Save);
-    QVERIFY(dialog->isVisible() && dialog->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(dialog);
     QVERIFY(!editor->isEnabled());
-    QCOMPARE(path(WindowId::Save), full);
+    QCOMPARE(save.path->text(), full);
     QCOMPARE(readFile(home() + "/Sprites/ship.83B"), checkerFile);
     QCOMPARE(readFile(locked), checkerFile);
     QCOMPARE(QDir(home() + "/Sprites").entryList(QDir::Files | QDir::Hidden).size(), 5);
@@ -425,25 +436,23 @@ void TestFileDialogs::saveThatRunsOutOfRoomKeepsOldFile()
     const QString target = home() + "/Sprites/ship.83B";
     editor->fillmen_Click();
     editor->update_Click();
-    openSave();
-    setPath(WindowId::Save, target);
+    SaveDialog *dialog = openSave();
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(target);
 
-    // Files may grow to 50 bytes only, so the 120-byte write fails part-way.
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 50;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    press(WindowId::Save, "Command1");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        // Files may grow to 50 bytes only, so the 120-byte write fails part-way.
+        const FileSizeLimit limit(50);
+        QVERIFY2(limit.isSet(), qPrintable(limit.failure()));
+        click(save.ok);
+    }
 
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(target));
     QCOMPARE(readFile(target), checkerFile);
     QCOMPARE(QDir(home() + "/Sprites").entryList(QDir::Files | QDir::Hidden).size(), 4);
-    QVERIFY(windows->loaded(WindowId::Save)->isVisible());
+    QVERIFY(dialog->isVisible());
 }
 
 void TestFileDialogs::loadRoundTrip()
@@ -454,31 +463,35 @@ void TestFileDialogs::loadRoundTrip()
     const Cells drawn = editor->cells();
     const QString rendered = editor->boxText();
 
-    openSave();
-    setPath(WindowId::Save, home() + "/round.83B");
-    press(WindowId::Save, "Command1");
+    SaveDialog *saveDialog = openSave();
+    const Controls save = controlsOf(saveDialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.path->setText(home() + "/round.83B");
+    click(save.ok);
     const QByteArray saved = readFile(home() + "/round.83B");
     QCOMPARE(saved.size(), 120);
 
     editor->Newmen_Click();
-    openLoad(false);
-    setPath(WindowId::Load, home() + "/round.83B");
-    press(WindowId::Load, "Command1");
+    LoadDialog *loadDialog = openLoad(false);
+    const Controls load = controlsOf(loadDialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.path->setText(home() + "/round.83B");
+    click(load.ok);
     QVERIFY(platform.errors.isEmpty());
     QCOMPARE(editor->cells(), drawn);
     QCOMPARE(editor->boxText(), rendered);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
-    QCOMPARE(path(WindowId::Load), home() + "/round.83B");
+    VERIFY_SHOWN_AND_ENABLED(editor);
+    QCOMPARE(load.path->text(), home() + "/round.83B");
 
-    openSave();
-    press(WindowId::Save, "Command1");
+    QCOMPARE(openSave(), saveDialog);
+    click(save.ok);
     QCOMPARE(readFile(home() + "/round.83B"), saved);
 
     // A file the user picks loads over whatever the grid held.
     editor->fillmen_Click();
-    openLoad();
-    setPath(WindowId::Load, home() + "/Sprites/ship.83B");
-    press(WindowId::Load, "Command1");
+    QCOMPARE(openLoad(), loadDialog);
+    load.path->setText(home() + "/Sprites/ship.83B");
+    click(load.ok);
     QCOMPARE(editor->cells(), checkerCells());
     QCOMPARE(editor->boxText(), QString::fromLatin1(checkerFile.chopped(2)));
 }
@@ -505,9 +518,11 @@ void TestFileDialogs::refusedFileChangesNothing()
     const Cells cells = editor->cells();
     const QString box = editor->boxText();
 
-    openLoad();
-    setPath(WindowId::Load, target);
-    press(WindowId::Load, "Command1");
+    LoadDialog *dialog = openLoad();
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.path->setText(target);
+    click(load.ok);
 
     QCOMPARE(platform.beeps, 1);
     QCOMPARE(platform.errors.size(), 1);
@@ -515,10 +530,10 @@ void TestFileDialogs::refusedFileChangesNothing()
     QCOMPARE(platform.errors[0].text, QStringLiteral("That is an invalid 83b file"));
     QCOMPARE(editor->cells(), cells);
     QCOMPARE(editor->boxText(), box);
-    QCOMPARE(path(WindowId::Load), target);
-    QVERIFY(editor->isVisible() && editor->isEnabled());
-    QWidget *dialog = windows->loaded(WindowId::Load);
-    QVERIFY(!dialog->isVisible() && !dialog->isEnabled());
+    QCOMPARE(load.path->text(), target);
+    VERIFY_SHOWN_AND_ENABLED(editor);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->isEnabled());
 }
 
 void TestFileDialogs::unreadablePathShowsError_data()
@@ -534,9 +549,11 @@ void TestFileDialogs::unreadablePathShowsError()
     QFETCH(QString, target);
     const QString full = target.trimmed().isEmpty() ? target : home() + '/' + target;
     editor->white_click(7);
-    openLoad(false);
-    setPath(WindowId::Load, full);
-    press(WindowId::Load, "Command1");
+    LoadDialog *dialog = openLoad(false);
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.path->setText(full);
+    click(load.ok);
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
@@ -544,7 +561,7 @@ void TestFileDialogs::unreadablePathShowsError()
     if (!full.trimmed().isEmpty())
         QVERIFY(platform.errors[0].text.contains(full));
     QCOMPARE(platform.beeps, 0);
-    QVERIFY(windows->loaded(WindowId::Load)->isVisible());
+    QVERIFY(dialog->isVisible());
     QVERIFY(!editor->isEnabled());
     QCOMPARE(editor->cells()[6], true);
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
@@ -553,32 +570,34 @@ void TestFileDialogs::unreadablePathShowsError()
 void TestFileDialogs::unreadableFolderIsReported()
 {
     SaveDialog *dialog = openSave();
-    auto *dir = control<FolderList>(dialog, "Dir1");
-    dir->setFolder(home() + "/Sprites");
+    const Controls save = controlsOf(dialog);
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    save.folders->setFolder(home() + "/Sprites");
     QVERIFY(QDir(home() + "/Sprites/Old").removeRecursively());
-    dir->setFolder(home() + "/Sprites/Old");  // removed while the dialog showed it
+    save.folders->setFolder(home() + "/Sprites/Old");  // removed while the dialog showed it
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(home() + "/Sprites/Old"));
-    QCOMPARE(dir->folderPath(), home() + "/Sprites");
-    QCOMPARE(path(WindowId::Save), home() + "/Sprites/filename.83B");
+    QCOMPARE(save.folders->folderPath(), home() + "/Sprites");
+    QCOMPARE(save.path->text(), home() + "/Sprites/filename.83B");
 }
 
 void TestFileDialogs::fileThatVanishesAfterChoosingIsReported()
 {
     LoadDialog *dialog = openLoad();
-    control<FolderList>(dialog, "Dir1")->setFolder(home() + "/Sprites");
-    auto *files = control<FileList>(dialog, "File1");
-    const int row = int(files->names().indexOf(QStringLiteral("ship.83B")));
+    const Controls load = controlsOf(dialog);
+    QVERIFY2(load.failure.isEmpty(), qPrintable(load.failure));
+    load.folders->setFolder(home() + "/Sprites");
+    const int row = int(load.files->names().indexOf(QStringLiteral("ship.83B")));
     QVERIFY(row >= 0);
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                      files->visualRect(files->model()->index(row, 0)).center());
-    QCOMPARE(path(WindowId::Load), home() + "/Sprites/ship.83B");
+    QTest::mouseClick(load.files->viewport(), Qt::LeftButton, {},
+                      load.files->visualRect(load.files->model()->index(row, 0)).center());
+    QCOMPARE(load.path->text(), home() + "/Sprites/ship.83B");
 
     QVERIFY(QFile::remove(home() + "/Sprites/ship.83B"));
-    press(WindowId::Load, "Command1");
+    click(load.ok);
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(platform.errors[0].text.contains(home() + "/Sprites/ship.83B"));
-    QVERIFY(dialog->isVisible() && dialog->isEnabled());
+    VERIFY_SHOWN_AND_ENABLED(dialog);
     QCOMPARE(editor->cells(), Cells{});
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
 }
