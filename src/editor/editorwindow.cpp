@@ -288,6 +288,20 @@ void EditorWindow::Quitmen_Click()
         host.platform().endProgram();
 }
 
+void EditorWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A disabled window already ignores clicks and shortcuts, but a screen
+    // reader triggers a menu item through the item itself; so the items
+    // follow the window.
+    if (event->type() == QEvent::EnabledChange) {
+        for (QAction *menu : menuBar()->actions()) {
+            for (QAction *item : menu->menu()->actions())
+                item->setEnabled(isEnabled());
+        }
+    }
+}
+
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the editor through its frame ends the program, without asking.

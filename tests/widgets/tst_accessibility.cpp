@@ -9,6 +9,7 @@
 #include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -34,6 +35,7 @@ private slots:
     void fileDialogControlsAreNamed_data();
     void fileDialogControlsAreNamed();
     void menusAndItemsAreNamed();
+    void disabledEditorsMenuItemsDoNothing();
 
 private:
     QAccessibleInterface *cellObject(int k, QString *failure) const;
@@ -277,6 +279,33 @@ void TestAccessibility::menusAndItemsAreNamed()
                                 "Export Ion demo (*.asm) (Ctrl+E)", "Quit (Ctrl+Q)", "Edit:",
                                 "Copy To Clipboard (Ctrl+C)", "Fill Draw Box (Ctrl+F)", "About:",
                                 "The Author (Ctrl+A)", "The Program (Ctrl+P)"}));
+}
+
+// While a file dialog is up, a reader's press on an editor menu item runs
+// nothing, as a click or a shortcut would not; afterwards it runs again.
+void TestAccessibility::disabledEditorsMenuItemsDoNothing()
+{
+    editor->fillmen_Click();
+    editor->Savemen_Click();
+    QVERIFY(!editor->isEnabled());
+
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(editor->menuBar());
+    QVERIFY(bar);
+    QAccessibleInterface *fileMenu = bar->child(0)->child(0);
+    QAccessibleInterface *newItem = fileMenu->child(0);
+    QCOMPARE(newItem->text(QAccessible::Name), QStringLiteral("New"));
+    QVERIFY(newItem->state().disabled);
+    newItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    QCOMPARE(editor->cells(), fullGrid());
+    QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
+
+    windows->loaded(WindowId::Save)->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    QVERIFY(editor->isEnabled());
+    QVERIFY(!newItem->state().disabled);
+    newItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    QCOMPARE(editor->cells(), Cells{});
 }
 
 QTEST_MAIN(TestAccessibility)
