@@ -300,6 +300,12 @@ bool E2eHarness::programRunning()
     return program.state() != QProcess::NotRunning;
 }
 
+QByteArray E2eHarness::programOutput()
+{
+    QFile log(scratch.filePath(QStringLiteral("vandrel.log")));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
 bool E2eHarness::waitForExit(int *exitCode, int timeoutMs)
 {
     if (!programStarted)
@@ -342,6 +348,21 @@ bool E2eHarness::waitUntil(const std::function<bool(QString *)> &condition, cons
 bool E2eHarness::shownWindows(const QString &title, QList<ShownWindow> *windows)
 {
     windows->clear();
+    QList<ShownWindow> all;
+    QStringList titles;
+    if (!programWindows(&all, &titles))
+        return false;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (titles[i] == title)
+            windows->append(all[i]);
+    }
+    return true;
+}
+
+bool E2eHarness::programWindows(QList<ShownWindow> *windows, QStringList *titles)
+{
+    windows->clear();
+    titles->clear();
     if (!programRunning())
         return fail(QStringLiteral("vandrel does not run"));
     // Every shown window of the program (the name "^" matches any); xdotool
@@ -359,10 +380,10 @@ bool E2eHarness::shownWindows(const QString &title, QList<ShownWindow> *windows)
         QString netName, wmName;
         // A window that goes meanwhile has no names or place to read.
         if (window.id == 0 || !windowNames(window.id, &netName, &wmName)
-            || (netName.isNull() ? wmName : netName) != title
             || !windowGeometry(window.id, &window.geometry))
             continue;
         windows->append(window);
+        titles->append(netName.isNull() ? wmName : netName);
     }
     return true;
 }

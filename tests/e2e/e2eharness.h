@@ -64,6 +64,9 @@ public:
     // The program's shown windows, matched by their whole title as a window
     // manager shows it: _NET_WM_NAME, else WM_NAME.
     bool shownWindows(const QString &title, QList<ShownWindow> *windows);
+    // Every shown window of the program, with the title a window manager
+    // shows for each.
+    bool programWindows(QList<ShownWindow> *windows, QStringList *titles);
     // Both title properties of a window, empty where it lacks one.
     bool windowNames(quint64 window, QString *netWmName, QString *wmName);
     bool waitForWindow(const QString &title, ShownWindow *window = nullptr,
@@ -106,6 +109,8 @@ public:
     bool putClipboard(const QByteArray &target, const QByteArray &data);
 
     bool programRunning();
+    // What the program wrote to its standard output and error so far.
+    QByteArray programOutput();
     // Waits for the program to end by itself; false on a crash or timeout.
     bool waitForExit(int *exitCode, int timeoutMs = waitTimeout);
 
