@@ -6,7 +6,10 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Vandrel"));
+    // The name, not the display name: Qt appends a display name to every
+    // window title it hands the window manager, and each window's caption
+    // must stand alone. Boxes that pass no title of their own show this name.
+    QApplication::setApplicationName(QStringLiteral("Vandrel"));
     // Lets the desktop match the running window to its entry and icon.
     QApplication::setDesktopFileName(QStringLiteral("io.github.vandrel.Vandrel"));
     // The program ends by Quit or by closing the editor window, not when the

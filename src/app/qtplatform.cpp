@@ -27,7 +27,8 @@ void QtPlatform::beep()
 
 bool QtPlatform::askYesNo(QWidget *parent, const QString &text)
 {
-    // No title of the program's own: the box carries the application's name.
+    // No title of the program's own: the box carries the application's name
+    // (its display name falls back to the name main() sets).
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMouseEvent>
 
 FileList::FileList(QWidget *parent)
     : QListView(parent), shownFolder(folderPathForm(QDir::currentPath()))
@@ -14,12 +15,30 @@ FileList::FileList(QWidget *parent)
     setModel(entries);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QAbstractItemView::clicked, this, &FileList::fileClicked);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &now) {
-                if (now.isValid())
-                    emit fileClicked();
-            });
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QAbstractItemView::clicked, this, [this] {
+        if (pressOnSelected)
+            emit fileClicked();
+    });
+}
+
+// A new selection is the user's choice, however it was made: a press, a key
+// that moves the selection, or a screen reader's select action. Focus
+// entering the list only makes an entry current, and a model reset drops the
+// selection without a signal, so neither runs anything.
+void FileList::selectionChanged(const QItemSelection &selected,
+                                const QItemSelection &deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    if (!selected.isEmpty())
+        emit fileClicked();
+}
+
+void FileList::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex under = indexAt(event->position().toPoint());
+    pressOnSelected = under.isValid() && selectionModel()->isSelected(under);
+    QListView::mousePressEvent(event);
 }
 
 void FileList::setFolder(const QString &folder)
@@ -36,8 +55,10 @@ void FileList::setPattern(const QString &pattern)
 
 QString FileList::selectedName() const
 {
-    const QModelIndex index = currentIndex();
-    return index.isValid() ? entries->names()[index.row()] : QString();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty() || selected.first().row() >= entries->names().size())
+        return QString();
+    return entries->names()[selected.first().row()];
 }
 
 QStringList FileList::names()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QItemSelection>
 #include <QListView>
 #include <QStringList>
 
@@ -19,17 +20,24 @@ public:
     void setPattern(const QString &pattern);
     QString pattern() const { return namePattern; }
 
-    // The selected file's name without its folder; empty when none is.
+    // The selected file's name without its folder; empty when none is. The
+    // selection, not the current entry: focus entering the list makes an
+    // entry current without selecting it.
     QString selectedName() const;
     // The names listed.
     QStringList names();
 
 signals:
-    // The user selected an entry, by a click or with the keyboard.
+    // The user selected an entry: by a click (also on the entry already
+    // selected), with the keyboard, or through the accessibility interface.
+    // Focus entering the list and re-listing the files select nothing.
     void fileClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
 
 private:
     void changed();
@@ -39,4 +47,7 @@ private:
     QString shownFolder;
     QString namePattern = QStringLiteral("*.83B");
     bool stale = true;
+    // Whether the entry under the last press was selected already, so that
+    // its click changes no selection and must run the handler itself.
+    bool pressOnSelected = false;
 };

@@ -4,11 +4,12 @@
 #include "app/placecontrol.h"
 #include "app/platform.h"
 #include "app/twips.h"
+#include "choicecombo.h"
 #include "filelist.h"
 #include "model/pathjoin.h"
 #include "model/spritefile.h"
+#include "regularfile.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,15 +32,13 @@ LoadDialog::LoadDialog(WindowHost &host)
     auto *cancel = placeControl<QPushButton>(this, "Command2", twipsRect(3480, 1560, 1215, 495),
                                              {}, tr("Cancel"));
     File1 = placeControl<FileList>(this, "File1", twipsRect(1920, 360, 1455, 1650), tr("Files"));
-    Combo1 = placeControl<QComboBox>(this, "Combo1", twipsRect(1440, 2640, 1215, 315),
-                                     tr("File type"));
-    Combo1->setEditable(true);
+    Combo1 = placeControl<ChoiceCombo>(this, "Combo1", twipsRect(1440, 2640, 1215, 315),
+                                       tr("File type"));
     Combo1->lineEdit()->setAccessibleName(tr("File type"));
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setEditText(QStringLiteral("Combo1"));
 
     connect(File1, &FileList::fileClicked, this, &LoadDialog::File1_click);
-    connect(Combo1, &QComboBox::activated, this, &LoadDialog::Combo1_Click);
+    connect(Combo1, &ChoiceCombo::itemChosen, this, &LoadDialog::Combo1_Click);
     connect(ok, &QPushButton::clicked, this, &LoadDialog::Command1_Click);
     connect(cancel, &QPushButton::clicked, this, &LoadDialog::Command2_Click);
 
@@ -82,9 +81,12 @@ void LoadDialog::Command1_Click()
         showError(cannotOpenMessage(path, noFileNameReason()));
         return;
     }
+    // Only a regular file, opened without waiting: a named pipe would block
+    // the open until some program writes to it.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(cannotOpenMessage(path, file.errorString()));
+    const QString failure = openRegularFileForReading(path, file);
+    if (!failure.isEmpty()) {
+        showError(cannotOpenMessage(path, failure));
         return;
     }
     // The length decides before anything is read, so a huge file is never

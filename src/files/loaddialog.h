@@ -3,7 +3,7 @@
 #include "spritefiledialog.h"
 
 class FileList;
-class QComboBox;
+class ChoiceCombo;
 
 // The "Load" dialog: reads a 120-byte sprite file into the editor's Box and
 // grid, and refuses a file of any other length.
@@ -24,5 +24,5 @@ private:
     void refuse();
 
     FileList *File1 = nullptr;
-    QComboBox *Combo1 = nullptr;
+    ChoiceCombo *Combo1 = nullptr;
 };

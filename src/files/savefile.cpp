@@ -1,6 +1,7 @@
 #include "savefile.h"
 
 #include "app/errormessages.h"
+#include "regularfile.h"
 
 #include <QSaveFile>
 
@@ -9,6 +10,12 @@ QString saveWholeFile(const QString &path, const QByteArray &bytes)
     // A blank name (the " " that Cancel leaves, say) names no file to write.
     if (path.trimmed().isEmpty())
         return noFileNameReason();
+    // The new content goes to a temporary file that is then renamed over the
+    // target: over a named pipe or a device (/dev/null, say) that would put a
+    // plain file in its place.
+    const QString kind = notWritableKind(path);
+    if (!kind.isEmpty())
+        return kind;
     QSaveFile file(path);
     // Unbuffered, so a short write (a full disk, a file-size limit) shows
     // here; a buffered flush can lose it and commit a truncated file.

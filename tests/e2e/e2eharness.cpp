@@ -19,19 +19,6 @@ constexpr int pollInterval = 50;
 constexpr int stopTimeout = 5000;
 const QString editorTitle = QStringLiteral("Vandrel");
 
-// A whole-title match for xdotool's extended regular expressions.
-QString titlePattern(const QString &title)
-{
-    static const QString metacharacters = QStringLiteral("\\^$.|?*+()[]{}");
-    QString pattern = QStringLiteral("^");
-    for (const QChar c : title) {
-        if (metacharacters.contains(c))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern + QLatin1Char('$');
-}
-
 QString tail(const QByteArray &text, int length = 2000)
 {
     return QString::fromLocal8Bit(text.right(length)).trimmed();
@@ -66,6 +53,7 @@ E2eHarness::E2eHarness()
                              "SESSION_MANAGER", "DESKTOP_SESSION"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    withWindowManager = environment.value(QStringLiteral("VANDREL_E2E_WM")) == QLatin1String("openbox");
 
     const QString home = homePath();
     const QString runtime = scratch.filePath(QStringLiteral("runtime"));
@@ -85,6 +73,7 @@ E2eHarness::~E2eHarness()
     for (auto &server : clipboardServers)
         stop(*server);
     stop(program);
+    stop(windowManager);
     stop(xvfb);
 }
 
@@ -97,11 +86,6 @@ bool E2eHarness::fail(const QString &why)
 {
     failureText = why.toLocal8Bit();
     return false;
-}
-
-QString E2eHarness::display() const
-{
-    return displayName;
 }
 
 QString E2eHarness::homePath() const
@@ -194,7 +178,8 @@ bool E2eHarness::runToolOk(const QString &name, const QStringList &arguments, QB
 
 bool E2eHarness::start()
 {
-    return startDisplay() && startProgram() && waitForWindow(editorTitle, nullptr, startTimeout)
+    return startDisplay() && (!withWindowManager || startWindowManager()) && startProgram()
+           && waitForWindow(editorTitle, nullptr, startTimeout)
            && waitForFocus(editorTitle, startTimeout);
 }
 
@@ -234,6 +219,45 @@ bool E2eHarness::startDisplay()
     displayName = QStringLiteral(":%1").arg(n);
     environment.insert(QStringLiteral("DISPLAY"), displayName);
     return true;
+}
+
+bool E2eHarness::startWindowManager()
+{
+    QString path;
+    if (!findTool(QStringLiteral("openbox"), &path))
+        return false;
+    // Openbox with its packaged settings (HOME and XDG_CONFIG_HOME are the
+    // test's, so no user's own), and no session manager.
+    const QString log = scratch.filePath(QStringLiteral("openbox.log"));
+    windowManager.setStandardOutputFile(log);
+    windowManager.setStandardErrorFile(log, QIODevice::Append);
+    startGuarded(windowManager, path, {QStringLiteral("--sm-disable")});
+    if (!windowManager.waitForStarted(startTimeout))
+        return fail(QStringLiteral("openbox did not start: %1").arg(windowManager.errorString()));
+    // It manages windows once it names its check window on the root window.
+    return waitUntil(
+            [&](QString *note) {
+                if (windowManager.state() == QProcess::NotRunning) {
+                    *note = QStringLiteral("openbox ended: ") + tailOfFile(log);
+                    return false;
+                }
+                QByteArray out;
+                if (!runToolOk(QStringLiteral("xprop"),
+                               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                               &out))
+                    return false;
+                const int hash = out.indexOf('#');
+                if (hash < 0) {
+                    *note = QString::fromLocal8Bit(out.trimmed());
+                    return false;
+                }
+                QString netName, wmName;
+                bool ok = false;
+                const quint64 check = out.mid(hash + 1).trimmed().toULongLong(&ok, 16);
+                return ok && windowNames(check, &netName, &wmName)
+                       && netName == QLatin1String("Openbox");
+            },
+            QStringLiteral("openbox to manage the windows"), startTimeout);
 }
 
 bool E2eHarness::startProgram()
@@ -276,6 +300,12 @@ bool E2eHarness::programRunning()
     return program.state() != QProcess::NotRunning;
 }
 
+QByteArray E2eHarness::programOutput()
+{
+    QFile log(scratch.filePath(QStringLiteral("vandrel.log")));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
 bool E2eHarness::waitForExit(int *exitCode, int timeoutMs)
 {
     if (!programStarted)
@@ -296,8 +326,11 @@ bool E2eHarness::waitUntil(const std::function<bool(QString *)> &condition, cons
     QString note;
     for (;;) {
         note.clear();
+        failureText.clear();
         if (condition(&note))
             return true;
+        if (note.isEmpty())
+            note = QString::fromLocal8Bit(failureText);
         if (programStarted && !programRunning())
             return fail(QStringLiteral("while waiting for %1: %2").arg(what, programReport()));
         if (deadline.hasExpired()) {
@@ -315,35 +348,108 @@ bool E2eHarness::waitUntil(const std::function<bool(QString *)> &condition, cons
 bool E2eHarness::shownWindows(const QString &title, QList<ShownWindow> *windows)
 {
     windows->clear();
+    QList<ShownWindow> all;
+    QStringList titles;
+    if (!programWindows(&all, &titles))
+        return false;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (titles[i] == title)
+            windows->append(all[i]);
+    }
+    return true;
+}
+
+bool E2eHarness::programWindows(QList<ShownWindow> *windows, QStringList *titles)
+{
+    windows->clear();
+    titles->clear();
+    if (!programRunning())
+        return fail(QStringLiteral("vandrel does not run"));
+    // Every shown window of the program (the name "^" matches any); xdotool
+    // ends with 1 when there is none.
     ToolRun run;
     if (!runTool(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                  titlePattern(title), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                  QStringLiteral("%@")},
+                 {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(program.processId()),
+                  QStringLiteral("--name"), QStringLiteral("^")},
                  &run))
         return false;
-    // xdotool ends with 1 when nothing matches; a window that goes between
-    // the search and the geometry query is simply not reported.
-    ShownWindow window;
-    const QList<QByteArray> lines = run.out.split('\n');
-    for (const QByteArray &line : lines) {
-        const int equals = line.indexOf('=');
-        if (equals < 0)
+    const QList<QByteArray> ids = run.out.split('\n');
+    for (const QByteArray &id : ids) {
+        ShownWindow window{id.trimmed().toULongLong(), QRect()};
+        QString netName, wmName;
+        // A window that goes meanwhile has no names or place to read.
+        if (window.id == 0 || !windowNames(window.id, &netName, &wmName)
+            || !windowGeometry(window.id, &window.geometry))
             continue;
-        const QByteArray name = line.left(equals);
-        const QByteArray value = line.mid(equals + 1);
-        if (name == "WINDOW")
-            window = ShownWindow{value.toULongLong(), QRect()};
-        else if (name == "X")
-            window.geometry.moveLeft(value.toInt());
-        else if (name == "Y")
-            window.geometry.moveTop(value.toInt());
-        else if (name == "WIDTH")
-            window.geometry.setWidth(value.toInt());
-        else if (name == "HEIGHT")
-            window.geometry.setHeight(value.toInt());
-        else if (name == "SCREEN" && window.id != 0)
-            windows->append(window);
+        windows->append(window);
+        titles->append(netName.isNull() ? wmName : netName);
+    }
+    return true;
+}
+
+bool E2eHarness::windowGeometry(quint64 window, QRect *geometry)
+{
+    // xwininfo, not xdotool: under a window manager xdotool adds the
+    // window's offset in its frame once more.
+    QByteArray out;
+    if (!runToolOk(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)},
+                   &out))
+        return false;
+    int found = 0;
+    const QList<QByteArray> lines = out.split('\n');
+    for (const QByteArray &line : lines) {
+        const int colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed();
+        bool ok = false;
+        const int value = line.mid(colon + 1).trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        if (name == "Absolute upper-left X")
+            geometry->moveLeft(value);
+        else if (name == "Absolute upper-left Y")
+            geometry->moveTop(value);
+        else if (name == "Width")
+            geometry->setWidth(value);
+        else if (name == "Height")
+            geometry->setHeight(value);
+        else
+            continue;
+        ++found;
+    }
+    return found == 4
+           || fail(QStringLiteral("xwininfo gave no geometry for window %1").arg(window));
+}
+
+bool E2eHarness::windowNames(quint64 window, QString *netWmName, QString *wmName)
+{
+    QByteArray out;
+    if (!runToolOk(QStringLiteral("xprop"),
+                   {QStringLiteral("-id"), QString::number(window), QStringLiteral("-notype"),
+                    QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME")},
+                   &out))
+        return false;
+    // Each line is NAME = "text", with \ and " escaped, or NAME:  not found.
+    *netWmName = QString();
+    *wmName = QString();
+    const QList<QByteArray> lines = out.split('\n');
+    for (const QByteArray &line : lines) {
+        const int quote = line.indexOf('"');
+        if (quote < 0 || !line.endsWith('"'))
+            continue;
+        QByteArray text;
+        for (qsizetype i = quote + 1; i < line.size() - 1; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size() - 1)
+                ++i;
+            text += line[i];
+        }
+        const QString value = QString::fromUtf8(text);
+        if (line.startsWith("_NET_WM_NAME"))
+            *netWmName = value.isNull() ? QLatin1String("") : value;
+        else if (line.startsWith("WM_NAME"))
+            *wmName = value.isNull() ? QLatin1String("") : value;
     }
     return true;
 }
@@ -351,13 +457,9 @@ bool E2eHarness::shownWindows(const QString &title, QList<ShownWindow> *windows)
 bool E2eHarness::waitForWindow(const QString &title, ShownWindow *window, int timeoutMs)
 {
     return waitUntil(
-            [&](QString *note) {
+            [&](QString *) {
                 QList<ShownWindow> found;
-                if (!shownWindows(title, &found)) {
-                    *note = QString::fromLocal8Bit(failureText);
-                    return false;
-                }
-                if (found.isEmpty())
+                if (!shownWindows(title, &found) || found.isEmpty())
                     return false;
                 if (window)
                     *window = found.first();
@@ -372,10 +474,8 @@ bool E2eHarness::waitForWindowCount(const QString &title, int count, QList<Shown
     return waitUntil(
             [&](QString *note) {
                 QList<ShownWindow> found;
-                if (!shownWindows(title, &found)) {
-                    *note = QString::fromLocal8Bit(failureText);
+                if (!shownWindows(title, &found))
                     return false;
-                }
                 *note = QStringLiteral("%1 shown").arg(found.size());
                 if (found.size() != count)
                     return false;
@@ -408,10 +508,8 @@ bool E2eHarness::waitForFocus(quint64 window, int timeoutMs)
     return waitUntil(
             [&](QString *note) {
                 quint64 focused = 0;
-                if (!focusedWindow(&focused)) {
-                    *note = QString::fromLocal8Bit(failureText);
+                if (!focusedWindow(&focused))
                     return false;
-                }
                 *note = QStringLiteral("the focus is on window %1").arg(focused);
                 return focused == window;
             },
@@ -424,10 +522,8 @@ bool E2eHarness::waitForFocus(const QString &title, int timeoutMs)
             [&](QString *note) {
                 QList<ShownWindow> found;
                 quint64 focused = 0;
-                if (!shownWindows(title, &found) || !focusedWindow(&focused)) {
-                    *note = QString::fromLocal8Bit(failureText);
+                if (!shownWindows(title, &found) || !focusedWindow(&focused))
                     return false;
-                }
                 *note = QStringLiteral("the focus is on window %1").arg(focused);
                 for (const ShownWindow &window : found) {
                     if (window.id == focused)
@@ -482,28 +578,14 @@ bool E2eHarness::screenshot(QImage *image)
     return true;
 }
 
-QColor E2eHarness::pixel(int x, int y)
-{
-    QImage image;
-    if (!screenshot(&image))
-        return QColor();
-    if (!image.rect().contains(x, y)) {
-        fail(QStringLiteral("(%1,%2) is off the screen").arg(x).arg(y));
-        return QColor();
-    }
-    return image.pixelColor(x, y);
-}
-
 bool E2eHarness::waitForScreen(const std::function<bool(const QImage &, QString *)> &check,
                                QImage *last, int timeoutMs)
 {
     return waitUntil(
             [&](QString *note) {
                 QImage image;
-                if (!screenshot(&image)) {
-                    *note = QString::fromLocal8Bit(failureText);
+                if (!screenshot(&image))
                     return false;
-                }
                 if (last)
                     *last = image;
                 return check(image, note);
@@ -560,10 +642,8 @@ bool E2eHarness::waitForClipboard(const QByteArray &target, const QByteArray &ex
     return waitUntil(
             [&](QString *note) {
                 QByteArray seen;
-                if (!clipboard(target, &seen)) {
-                    *note = QString::fromLocal8Bit(failureText);
+                if (!clipboard(target, &seen))
                     return false;
-                }
                 *note = QStringLiteral("it holds %1 bytes: %2")
                                 .arg(seen.size())
                                 .arg(QString::fromLatin1(seen.left(200).toPercentEncoding(" .%")));

@@ -24,10 +24,11 @@ struct ShownWindow
     QRect geometry;
 };
 
-// Drives the real vandrel binary on a private X server: its own Xvfb with no
-// window manager, real XTEST input through xdotool, screenshots through
-// ImageMagick's import and the real X clipboard through xclip. The program
-// gets a temporary HOME, so nothing touches the user's own files.
+// Drives the real vandrel binary on a private X server: its own Xvfb, bare or
+// with openbox managing it (when VANDREL_E2E_WM=openbox), real XTEST input
+// through xdotool, screenshots through ImageMagick's import and the real X
+// clipboard through xclip. The program gets a temporary HOME, so nothing
+// touches the user's own files.
 //
 // Every helper returns false on failure and leaves the reason in failure(),
 // for QVERIFY2(e2e.clickAt(p), e2e.failure()). Every wait polls against a
@@ -48,20 +49,26 @@ public:
     // Why the last helper that returned false failed.
     const char *failure() const;
 
-    // startDisplay(), startProgram(), then waits until the editor window
-    // "Vandrel" is shown and holds the keyboard focus.
+    // Starts the X server, openbox when asked for, and the program; then
+    // waits until the editor window "Vandrel" is shown and holds the keyboard
+    // focus.
     bool start();
-    bool startDisplay();
-    bool startProgram();
+    // Whether openbox manages the windows.
+    bool managed() const { return withWindowManager; }
 
-    QString display() const;
     // The program's HOME, an empty temporary folder at start.
     QString homePath() const;
     // A temporary folder of the test's own, beside HOME.
     QString scratchPath() const;
 
-    // Windows, matched by their whole title.
+    // The program's shown windows, matched by their whole title as a window
+    // manager shows it: _NET_WM_NAME, else WM_NAME.
     bool shownWindows(const QString &title, QList<ShownWindow> *windows);
+    // Every shown window of the program, with the title a window manager
+    // shows for each.
+    bool programWindows(QList<ShownWindow> *windows, QStringList *titles);
+    // Both title properties of a window, empty where it lacks one.
+    bool windowNames(quint64 window, QString *netWmName, QString *wmName);
     bool waitForWindow(const QString &title, ShownWindow *window = nullptr,
                        int timeoutMs = waitTimeout);
     bool waitForWindowCount(const QString &title, int count, QList<ShownWindow> *windows = nullptr,
@@ -83,8 +90,6 @@ public:
 
     // The whole 1024x768 screen.
     bool screenshot(QImage *image);
-    // One pixel of a fresh screenshot; an invalid colour on failure.
-    QColor pixel(int x, int y);
     // Takes screenshots until check accepts one; check explains a refusal in
     // its second argument, which ends up in failure() at the deadline.
     bool waitForScreen(const std::function<bool(const QImage &, QString *)> &check,
@@ -104,11 +109,14 @@ public:
     bool putClipboard(const QByteArray &target, const QByteArray &data);
 
     bool programRunning();
+    // What the program wrote to its standard output and error so far.
+    QByteArray programOutput();
     // Waits for the program to end by itself; false on a crash or timeout.
     bool waitForExit(int *exitCode, int timeoutMs = waitTimeout);
 
     // Polls condition until it holds; at the deadline, or when the program
-    // has ended meanwhile, fails with what and the condition's last note.
+    // has ended meanwhile, fails with what and the condition's last note, or
+    // else the failure of the last helper the condition called.
     bool waitUntil(const std::function<bool(QString *)> &condition, const QString &what,
                    int timeoutMs = waitTimeout);
 
@@ -122,10 +130,14 @@ private:
     };
 
     bool fail(const QString &why);
+    bool startDisplay();
+    bool startWindowManager();
+    bool startProgram();
     bool findTool(const QString &name, QString *path);
     bool runTool(const QString &name, const QStringList &arguments, ToolRun *run);
     bool runToolOk(const QString &name, const QStringList &arguments, QByteArray *out = nullptr);
     void startGuarded(QProcess &process, const QString &program, const QStringList &arguments);
+    bool windowGeometry(quint64 window, QRect *geometry);
     QString programReport();
     void stop(QProcess &process);
 
@@ -133,6 +145,8 @@ private:
     QProcessEnvironment environment;
     QString displayName;
     QProcess xvfb;
+    QProcess windowManager;
+    bool withWindowManager = false;
     QProcess program;
     bool programStarted = false;
     std::vector<std::unique_ptr<QProcess>> clipboardServers;

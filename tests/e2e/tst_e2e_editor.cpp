@@ -125,7 +125,8 @@ void TestE2eEditor::startsWithWhiteCellsAtDesignPlaces()
     QVERIFY2(e2e->waitForWindowCount(editorTitle, 1, &windows), e2e->failure());
     const QRect frame = windows.first().geometry;
     const QRect client = EditorScreen::clientArea;
-    // No window manager: the window is exactly its menu bar over the client area.
+    // The window is exactly its menu bar over the client area, and stays at
+    // its design place under a window manager, whose frame is a window apart.
     QCOMPARE(frame.left(), client.left());
     QCOMPARE(frame.width(), client.width());
     QCOMPARE(frame.bottom(), client.bottom());

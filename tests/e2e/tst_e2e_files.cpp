@@ -137,7 +137,7 @@ void TestE2eFiles::buttonRouteKeepsEditorShownThenCancel()
     QVERIFY2(e2e->waitForWindow(QStringLiteral("Save"), &dialog), e2e->failure());
 
     // The editor stays on the screen, but takes no clicks while the dialog is
-    // up (cell 30 lies below the dialog, which opens at the screen's top left).
+    // up (cell 30 may lie below the dialog, which the desktop places).
     QVERIFY2(e2e->waitForWindow(editorTitle), e2e->failure());
     QVERIFY2(e2e->waitForPixels(centres({30}), white), e2e->failure());
     QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(30)), e2e->failure());
@@ -178,8 +178,8 @@ void TestE2eFiles::refusedFileKeepsTheSprite()
 
 void TestE2eFiles::exportWritesTheDemoSource()
 {
-    // Rows 5 to 8 only: with no window manager the dialog opens at the
-    // screen's top left, over the editor's first rows.
+    // Rows 5 to 8 only: on a bare X server the dialog opens at the screen's
+    // top left, over the editor's first rows.
     QVERIFY2(drawAndUpdate({33, 40, 57, 64}), e2e->failure());
     QVERIFY2(e2e->key(QStringLiteral("ctrl+e")), e2e->failure());
     const QString title = QStringLiteral("Export A Working ION Demo");

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QComboBox>
+
+// A drop-down combo box with an editable text part whose itemChosen() means
+// one thing: the user chose an item of its list (from the open list, or with
+// the arrow keys that step through it). Typing, Return in the text part and
+// leaving it choose nothing, and there is no completion that could turn
+// typed text into an item.
+class ChoiceCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit ChoiceCombo(QWidget *parent);
+
+signals:
+    void itemChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

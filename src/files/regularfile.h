@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QFile;
+
+// Opens path for reading only when it names a regular file, and never waits:
+// a named pipe, a device, a socket or a folder is refused before anything
+// could block on it. Returns an empty string on success (file is then open),
+// else the reason.
+QString openRegularFileForReading(const QString &path, QFile &file);
+
+// Empty when path names no file yet or a regular file (following symbolic
+// links), which a save may create or replace; else the reason it must not be
+// written: replacing a named pipe or a device with a file is never what the
+// user meant.
+QString notWritableKind(const QString &path);

@@ -1,0 +1,212 @@
+// A seeded, time-bounded soak of the real program, built with the sanitizers:
+// random clicks and keys over every shown window, random path texts (missing
+// folders, a folder, a named pipe, " ", non-ASCII names), good and refused
+// files, and Quit answered No. It passes when the program still runs at the
+// end, wrote no sanitizer report, and wrote no file outside the test's own
+// folders. VANDREL_SOAK_SEED replays a run; VANDREL_SOAK_SECONDS sets its
+// length (60 by default).
+#include "e2eharness.h"
+#include "editorscreen.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString editorTitle = QStringLiteral("Vandrel");
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The lines of output that a sanitizer writes when it finds something.
+QStringList sanitizerReports(const QByteArray &output)
+{
+    QStringList found;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.contains("ERROR: AddressSanitizer") || line.contains("ERROR: LeakSanitizer")
+            || line.contains("runtime error:") || line.contains("SUMMARY: UndefinedBehaviorSanitizer"))
+            found << QString::fromLocal8Bit(line);
+    }
+    return found;
+}
+
+}
+
+class Soak : public QObject
+{
+    Q_OBJECT
+private slots:
+    void randomUseKeepsTheProgramSound();
+
+private:
+    bool randomClick(QRandomGenerator &random, const QList<ShownWindow> &windows,
+                     const QStringList &titles, quint64 editor);
+    bool quitAnsweredNo(quint64 editor);
+    QStringList writtenOutside(const QDateTime &since, const QString &own);
+
+    E2eHarness e2e;
+};
+
+bool Soak::randomClick(QRandomGenerator &random, const QList<ShownWindow> &windows,
+                       const QStringList &titles, quint64 editor)
+{
+    // Any shown window but a Quit box. The editor's menu bar is left out too:
+    // its File menu holds Quit, which a later random key might answer Yes.
+    QList<QRect> targets;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QRect place = windows[i].geometry;
+        if (titles[i] == editorTitle && windows[i].id != editor)
+            continue;
+        if (windows[i].id == editor)
+            place.setTop(EditorScreen::clientOrigin.y());
+        if (place.isValid())
+            targets << place;
+    }
+    if (targets.isEmpty())
+        return true;
+    const QRect place = targets[random.bounded(int(targets.size()))];
+    return e2e.clickAt(place.left() + random.bounded(place.width()),
+                       place.top() + random.bounded(place.height()));
+}
+
+bool Soak::quitAnsweredNo(quint64 editor)
+{
+    if (!e2e.key(QStringLiteral("ctrl+q")))
+        return false;
+    // The box comes only while the editor takes input.
+    QList<ShownWindow> boxes;
+    if (!e2e.waitForWindowCount(editorTitle, 2, &boxes, 3000))
+        return true;
+    return e2e.key(QStringLiteral("n"))
+           && e2e.waitUntil(
+                   [&](QString *note) {
+                       QList<ShownWindow> left;
+                       if (!e2e.shownWindows(editorTitle, &left))
+                           return false;
+                       *note = QStringLiteral("%1 windows \"Vandrel\"").arg(left.size());
+                       return left.size() <= 1 && (left.isEmpty() || left[0].id == editor);
+                   },
+                   QStringLiteral("the Quit box to go after No"));
+}
+
+// Files named as the program names them, written since the start, in the
+// places a save could reach beyond the test's folder: the roots of every
+// mounted volume, the system's temporary folder and the folders above own.
+QStringList Soak::writtenOutside(const QDateTime &since, const QString &own)
+{
+    QStringList folders{QDir::tempPath(), QDir::homePath(), QDir::rootPath()};
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
+        folders << volume.rootPath();
+    for (QDir up(own); up.cdUp();)
+        folders << up.path();
+    folders.removeDuplicates();
+    QStringList found;
+    for (const QString &folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.absoluteFilePath().startsWith(own + QLatin1Char('/')))
+                continue;
+            const QString name = info.fileName();
+            if ((name.endsWith(QLatin1String("filename.83B"))
+                 || name.endsWith(QLatin1String("filename.asm")) || name.endsWith(QLatin1String(".83B"))
+                 || name.endsWith(QLatin1String(".asm")))
+                && info.lastModified() >= since)
+                found << info.absoluteFilePath();
+        }
+    }
+    return found;
+}
+
+void Soak::randomUseKeepsTheProgramSound()
+{
+    bool ok = false;
+    quint32 seed = qEnvironmentVariable("VANDREL_SOAK_SEED").toUInt(&ok);
+    if (!ok)
+        seed = QRandomGenerator::global()->generate();
+    int seconds = qEnvironmentVariableIntValue("VANDREL_SOAK_SECONDS");
+    if (seconds <= 0)
+        seconds = 60;
+    qInfo("soak seed %u for %d s; replay with VANDREL_SOAK_SEED=%u", seed, seconds, seed);
+    QRandomGenerator random(seed);
+
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    QVERIFY2(e2e.start(), e2e.failure());
+    const QString own = e2e.scratchPath();
+    const QString home = e2e.homePath();
+    QVERIFY(QDir(own).mkpath(QStringLiteral("folder")));
+    QVERIFY(QDir(own).mkpath(QStringLiteral("Ünïcødé ß")));
+    QVERIFY(::mkfifo(QFile::encodeName(own + QStringLiteral("/pipe.83B")).constData(), 0600) == 0);
+    const QByteArray good = QByteArray(".db %10100101\r\n").repeated(8);
+    QVERIFY(writeFile(home + QStringLiteral("/good.83B"), good));
+    QVERIFY(writeFile(own + QStringLiteral("/Ünïcødé ß/grün.83B"), good));
+    QVERIFY(writeFile(home + QStringLiteral("/short.83B"), ".db %1\r\n"));
+    QVERIFY(writeFile(home + QStringLiteral("/huge.83B"), QByteArray(1 << 20, '1')));
+    const QStringList paths{
+            own + QStringLiteral("/missing/folder/sprite.83B"),
+            own + QStringLiteral("/folder"),
+            own + QStringLiteral("/pipe.83B"),
+            QStringLiteral(" "),
+            QString(),
+            own + QStringLiteral("/Ünïcødé ß/grün.83B"),
+            own + QStringLiteral("/Ünïcødé ß/名前.asm"),
+            home + QStringLiteral("/good.83B"),
+            home + QStringLiteral("/short.83B"),
+            home + QStringLiteral("/huge.83B"),
+            home + QStringLiteral("/new.83B"),
+            QStringLiteral("relative.83B"),
+    };
+    const QStringList keys{"Tab", "shift+Tab", "space", "Return", "Escape", "Down", "Up",
+                           "End", "Home", "alt+Down", "BackSpace", "a", "ctrl+s", "ctrl+o",
+                           "ctrl+e", "ctrl+n", "ctrl+f", "ctrl+a", "ctrl+p", "ctrl+c"};
+
+    QList<ShownWindow> windows;
+    QStringList titles;
+    QVERIFY2(e2e.waitForWindowCount(editorTitle, 1, &windows), e2e.failure());
+    const quint64 editor = windows.first().id;
+
+    int actions = 0;
+    const QDeadlineTimer deadline(seconds * 1000);
+    while (!deadline.hasExpired()) {
+        QVERIFY2(e2e.programWindows(&windows, &titles), e2e.failure());
+        // A Quit box left up (a key may have closed a menu onto it) gets No.
+        if (titles.count(editorTitle) > 1) {
+            QVERIFY2(e2e.key(QStringLiteral("n")), e2e.failure());
+            continue;
+        }
+        const int roll = random.bounded(100);
+        bool done = false;
+        if (roll < 45) {
+            done = randomClick(random, windows, titles, editor);
+        } else if (roll < 75) {
+            done = e2e.key(keys[random.bounded(int(keys.size()))]);
+        } else if (roll < 95) {
+            const QString text = paths[random.bounded(int(paths.size()))];
+            done = e2e.key(QStringLiteral("ctrl+a")) && (text.isEmpty() || e2e.typeText(text));
+        } else {
+            done = quitAnsweredNo(editor);
+        }
+        QVERIFY2(done, e2e.failure());
+        ++actions;
+    }
+    qInfo("%d random actions", actions);
+
+    QVERIFY2(e2e.programRunning(), "the program has ended");
+    const QStringList reports = sanitizerReports(e2e.programOutput());
+    QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
+    const QStringList outside = writtenOutside(since, own);
+    QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("written outside the test's folder: ")
+                                                   + outside.join(QStringLiteral(", "))));
+}
+
+QTEST_GUILESS_MAIN(Soak)
+#include "soak.moc"
