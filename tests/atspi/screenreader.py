@@ -186,6 +186,7 @@ class Reader:
     states and text, runs actions, and listens for events."""
 
     def __init__(self, desktop):
+        self.desktop = desktop
         # pyatspi finds the accessibility bus through these.
         for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
             os.environ[name] = desktop.env[name]
@@ -239,12 +240,17 @@ class Reader:
                 return value
             time.sleep(0.05)
 
+    @property
+    def program_pid(self):
+        return self.desktop.app.pid
+
     def find_program(self):
         def program():
             desktop = self.pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
-                if app is not None and app.name == "vandrel":
+                # The program started here, whatever name it gives itself.
+                if app is not None and app.get_process_id() == self.program_pid:
                     return app
             return None
         self.app = self.wait_for(program, WAIT * 2)
