@@ -27,11 +27,12 @@ void TextField::setText(const QString &text)
 {
     if (text == content)
         return;
-    const QString oldShown = shownText();
+    // A screen reader hears the new text, which replaces the whole old one;
+    // without one, the old text is not worth converting.
+    const QString oldShown = QAccessible::isActive() ? shownText() : QString();
     content = text;
     fitText();
     update();
-    // A screen reader hears the new text, which replaces the whole old one.
     if (QAccessible::isActive()) {
         QAccessibleTextUpdateEvent event(this, 0, oldShown, shownText());
         QAccessible::updateAccessibility(&event);

@@ -77,10 +77,6 @@ void LoadDialog::Combo1_Click()
 void LoadDialog::Command1_Click()
 {
     const QString path = pathText();
-    if (path.trimmed().isEmpty()) {
-        showError(cannotOpenMessage(path, noFileNameReason()));
-        return;
-    }
     // Only a regular file, opened without waiting: a named pipe would block
     // the open until some program writes to it.
     QFile file(path);

@@ -1,5 +1,7 @@
 #include "regularfile.h"
 
+#include "app/errormessages.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -27,6 +29,9 @@ QString kindReason(mode_t mode)
 
 QString openRegularFileForReading(const QString &path, QFile &file)
 {
+    // A blank name (the " " that Cancel leaves, say) names no file to read.
+    if (path.trimmed().isEmpty())
+        return noFileNameReason();
     const QByteArray native = QFile::encodeName(path);
     // A look at the path first, so that a device is never opened at all:
     // opening one can have effects of its own.

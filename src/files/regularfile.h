@@ -6,7 +6,7 @@ class QFile;
 
 // Opens path for reading only when it names a regular file, and never waits:
 // a named pipe, a device, a socket or a folder is refused before anything
-// could block on it. Returns an empty string on success (file is then open),
+// could block on it, and so is a blank path. Returns an empty string on success (file is then open),
 // else the reason.
 QString openRegularFileForReading(const QString &path, QFile &file);
 
