@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Builds Vandrel and runs its ctest suite on Debian 13 (trixie), in a root made
+# with debootstrap. The root is kept between runs (VANDREL_DEBIAN13_ROOT,
+# /var/cache/vandrel/debian13 by default), so later runs only bring it up to
+# date; a missing or half-made root is made again from nothing.
+#
+# The root gets proc, sys and dev (with dev/pts and dev/shm) as recursive bind
+# mounts made slaves, so unmounting them can never reach the host's own; every
+# one is undone on the way out, on failure and on a signal too.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=${VANDREL_DEBIAN13_ROOT:-/var/cache/vandrel/debian13}
+suite=trixie
+ready="$root/.vandrel-root-ready"
+clone=/work/vandrel
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo --preserve-env=VANDREL_DEBIAN13_ROOT,VANDREL_DEBIAN_MIRROR "$0" "$@"
+fi
+
+log() { echo "debian13: $*"; }
+
+# The Debian mirror this machine's apt already uses (the archive, not the
+# security one), or Debian's own when the host has none.
+host_mirror() {
+    local codename uri
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    uri=$(awk -v suite="$codename" '
+        FNR == 1 { uris = "" }
+        /^deb[ \t]/ && $0 !~ /security/ {
+            for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/ && $i ~ /:\/\//) {
+                if ($(i + 1) == suite) { print $i; exit }
+                break
+            }
+        }
+        /^URIs:/ { uris = $2 }
+        /^Suites:/ && uris != "" && uris !~ /security/ {
+            for (i = 2; i <= NF; i++) if ($i == suite) { print uris; exit }
+        }' /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
+        2>/dev/null | head -n 1)
+    echo "${uri:-http://deb.debian.org/debian}"
+}
+mirror=${VANDREL_DEBIAN_MIRROR:-$(host_mirror)}
+
+mounted=()
+mounts_below_root() { findmnt -rn -o TARGET | awk -v r="$root/" 'index($0 "/", r) == 1'; }
+
+# Ends what is still running inside the root, then undoes the mounts, last
+# made first.
+leave_root() {
+    local pid i
+    for pid in /proc/[0-9]*; do
+        [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
+    done
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+        umount -R "${mounted[i]}" 2>/dev/null || umount -R -l "${mounted[i]}" || true
+    done
+    mounted=()
+    if [ -n "$(mounts_below_root)" ]; then
+        echo "debian13: still mounted below $root:" >&2
+        mounts_below_root >&2
+        return 1
+    fi
+}
+trap 'leave_root' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+enter_root() {
+    local dir
+    for dir in proc sys dev; do
+        mkdir -p "$root/$dir"
+        mount --rbind "/$dir" "$root/$dir"
+        mounted+=("$root/$dir")
+        mount --make-rslave "$root/$dir"
+    done
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+}
+
+in_root() {
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
+        npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@"
+}
+
+make_root() {
+    if [ -n "$(mounts_below_root)" ]; then
+        echo "debian13: something is mounted below $root; not touching it" >&2
+        mounts_below_root >&2
+        exit 1
+    fi
+    log "making a $suite root in $root from $mirror"
+    rm -rf --one-file-system "$root"
+    mkdir -p "$root"
+    debootstrap --variant=minbase --include=ca-certificates "$suite" "$root" "$mirror"
+    printf 'deb %s %s main\ndeb %s %s-updates main\n' "$mirror" "$suite" "$mirror" "$suite" \
+        >"$root/etc/apt/sources.list"
+    # No daemons start inside the root.
+    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+    chmod 755 "$root/usr/sbin/policy-rc.d"
+    touch "$ready"
+}
+
+# The authorities the host trusts beyond Debian's list, for apt and npm alike.
+trust_host_authorities() {
+    local file
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    for file in /usr/local/share/ca-certificates/*.crt; do
+        [ -e "$file" ] && cp "$file" "$root/usr/local/share/ca-certificates/"
+    done
+    for file in "${NODE_EXTRA_CA_CERTS:-}" "$(npm config get cafile 2>/dev/null || true)"; do
+        case "$file" in ''|null|undefined) continue ;; esac
+        [ -f "$file" ] && cp "$file" "$root/usr/local/share/ca-certificates/host-$(basename "$file" .crt)-$(cksum <"$file" | cut -d' ' -f1).crt"
+    done
+    in_root update-ca-certificates >/dev/null
+}
+
+# The clone as it stands (tracked and untracked files, not ignored ones); the
+# root's build folder and npm tools stay, so a later run rebuilds only what
+# changed.
+copy_clone() {
+    mkdir -p "$root$clone"
+    find "$root$clone" -mindepth 1 -maxdepth 1 ! -name build ! -name tools -exec rm -rf {} +
+    [ -d "$root$clone/tools" ] && find "$root$clone/tools" -mindepth 1 -maxdepth 1 ! -name node_modules -exec rm -rf {} +
+    if git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$here" ls-files -z --cached --others --exclude-standard \
+            | (cd "$here" && tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$root$clone"
+    else
+        tar -C "$here" --exclude='./build*' --exclude=./tools -cf - . | tar -xf - -C "$root$clone"
+    fi
+}
+
+started=$(date +%s)
+[ -f "$ready" ] || make_root
+enter_root
+trust_host_authorities
+copy_clone
+log "root ready after $(($(date +%s) - started)) s"
+
+in_root bash -c "cd $clone && bash scripts/setup.sh packages"
+log "packages ready after $(($(date +%s) - started)) s"
+in_root bash -c "cd $clone \
+    && cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null \
+    && cmake --build build \
+    && bash scripts/npm-tools.sh"
+log "built after $(($(date +%s) - started)) s"
+status=0
+in_root bash -c "cd $clone && ctest --test-dir build --output-on-failure" || status=$?
+log "ctest ended with $status after $(($(date +%s) - started)) s"
+exit "$status"
