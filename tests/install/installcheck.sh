@@ -38,7 +38,9 @@ expected_files() {
     echo usr/share/doc/vandrel/copyright
     echo usr/share/doc/vandrel/changelog.gz
     echo usr/share/man/man1/vandrel.1.gz
-    echo usr/share/lintian/overrides/vandrel
+    # Only where the build's AppStream warns of the missing homepage.
+    [ "${VANDREL_LINTIAN_OVERRIDES:-OFF}" = ON ] && echo usr/share/lintian/overrides/vandrel
+    return 0
 }
 
 # appstreamcli's validate or validate-tree, strict: every error, warning and
@@ -208,10 +210,12 @@ lintian)
     # LINTIAN_* variables can quieten a tag; only the package's own overrides
     # do, each with its reason, and they are shown ("O:"). Errors and warnings
     # fail; the informational and pedantic tags are shown for reading.
-    dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/lintian/overrides/vandrel \
-        >"$work/overrides" || fail "the package ships no lintian overrides file"
-    awk '/^[^#]/ && previous !~ /^# ./ { bad = 1 } { previous = $0 } END { exit bad }' \
-        "$work/overrides" || fail "a lintian override has no reason above it"
+    if [ "${VANDREL_LINTIAN_OVERRIDES:-OFF}" = ON ]; then
+        dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/lintian/overrides/vandrel \
+            >"$work/overrides" || fail "the package ships no lintian overrides file"
+        awk '/^[^#]/ && previous !~ /^# ./ { bad = 1 } { previous = $0 } END { exit bad }' \
+            "$work/overrides" || fail "a lintian override has no reason above it"
+    fi
     status=0
     lintian --no-cfg --ignore-lintian-env --show-overrides --profile debian \
             --display-info --pedantic --tag-display-limit 0 --fail-on error,warning \
