@@ -57,6 +57,12 @@ leave_root() {
         umount -R "${mounted[i]}" 2>/dev/null || umount -R -l "${mounted[i]}" || true
     done
     mounted=()
+    # What else is mounted there (debootstrap's own proc and sys, when it was
+    # stopped half-way), deepest first.
+    local target
+    while read -r target; do
+        umount "$target" 2>/dev/null || umount -l "$target" || true
+    done < <(mounts_below_root | sort -r)
     if [ -n "$(mounts_below_root)" ]; then
         echo "debian13: still mounted below $root:" >&2
         mounts_below_root >&2
@@ -79,11 +85,15 @@ enter_root() {
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 }
 
+# Runs a command inside the root with a clean environment. It runs in the
+# background so that a signal reaches this script's trap at once, not only
+# when the command has ended.
 in_root() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
-        npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@"
+        npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@" &
+    wait $!
 }
 
 make_root() {
@@ -95,9 +105,14 @@ make_root() {
     log "making a $suite root in $root from $mirror"
     rm -rf --one-file-system "$root"
     mkdir -p "$root"
-    debootstrap --variant=minbase --include=ca-certificates "$suite" "$root" "$mirror"
+    debootstrap --variant=minbase --include=ca-certificates "$suite" "$root" "$mirror" &
+    wait $!
     printf 'deb %s %s main\ndeb %s %s-updates main\n' "$mirror" "$suite" "$mirror" "$suite" \
         >"$root/etc/apt/sources.list"
+    # The root is a cache that can always be made again: dpkg need not sync
+    # every file it unpacks, and no manual-page index is kept up to date.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/vandrel-unsafe-io"
+    chroot "$root" sh -c 'echo "man-db man-db/auto-update boolean false" | debconf-set-selections'
     # No daemons start inside the root.
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod 755 "$root/usr/sbin/policy-rc.d"
