@@ -7,6 +7,10 @@
 # The root gets proc, sys and dev (with dev/pts and dev/shm) as recursive bind
 # mounts made slaves, so unmounting them can never reach the host's own; every
 # one is undone on the way out, on failure and on a signal too.
+#
+# usage: debian13.sh [COMMAND...]
+# With a command, runs it (through bash, in the copied clone, inside the root)
+# once the packages are there, instead of building and testing.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -133,19 +137,31 @@ trust_host_authorities() {
     in_root update-ca-certificates >/dev/null
 }
 
-# The clone as it stands (tracked and untracked files, not ignored ones); the
-# root's build folder and npm tools stay, so a later run rebuilds only what
-# changed.
+# The clone as it stands (tracked and untracked files, not ignored ones). Only
+# files whose content changed are written, and so stamped with the time now:
+# the root's build folder and npm tools stay, and a later run rebuilds just
+# what changed, whatever times the clone's files carry.
 copy_clone() {
-    mkdir -p "$root$clone"
-    find "$root$clone" -mindepth 1 -maxdepth 1 ! -name build ! -name tools -exec rm -rf {} +
-    [ -d "$root$clone/tools" ] && find "$root$clone/tools" -mindepth 1 -maxdepth 1 ! -name node_modules -exec rm -rf {} +
+    local incoming="$root/work/incoming" file
+    rm -rf "$incoming"
+    mkdir -p "$incoming" "$root$clone"
     if git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
         git -C "$here" ls-files -z --cached --others --exclude-standard \
-            | (cd "$here" && tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$root$clone"
+            | (cd "$here" && tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$incoming"
     else
-        tar -C "$here" --exclude='./build*' --exclude=./tools -cf - . | tar -xf - -C "$root$clone"
+        tar -C "$here" --exclude='./build*' --exclude=./tools/node_modules -cf - . \
+            | tar -xf - -C "$incoming"
     fi
+    (cd "$root$clone" && find . \( -path ./build -o -path ./tools/node_modules \) -prune \
+        -o \( -type f -o -type l \) -print) | while read -r file; do
+        [ -e "$incoming/$file" ] || rm -f "$root$clone/$file"
+    done
+    (cd "$incoming" && find . -type f) | while read -r file; do
+        cmp -s "$incoming/$file" "$root$clone/$file" && continue
+        mkdir -p "$(dirname "$root$clone/$file")"
+        cp "$incoming/$file" "$root$clone/$file"
+    done
+    rm -rf "$incoming"
 }
 
 started=$(date +%s)
@@ -157,6 +173,10 @@ log "root ready after $(($(date +%s) - started)) s"
 
 in_root bash -c "cd $clone && bash scripts/setup.sh packages"
 log "packages ready after $(($(date +%s) - started)) s"
+if [ $# -gt 0 ]; then
+    in_root bash -c "cd $clone && $*"
+    exit
+fi
 in_root bash -c "cd $clone \
     && cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null \
     && cmake --build build \
