@@ -50,10 +50,10 @@ appstream_validate() {
     local command=$1 target=$2 status=0 reported
     appstreamcli "$command" --no-net --strict "$target" >"$work/appstream.log" 2>&1 || status=$?
     cat "$work/appstream.log"
-    reported=$(grep -E '^[EWI]: ' "$work/appstream.log" | grep -Ev ' url-homepage-missing( |$)' \
+    reported=$(grep -E '^ *[EWI]: ' "$work/appstream.log" | grep -Ev ' url-homepage-missing( |$)' \
                || true)
     [ -z "$reported" ] || fail "appstreamcli $command reports: $reported"
-    [ "$status" -eq 0 ] || grep -Eq '^W: .* url-homepage-missing( |$)' "$work/appstream.log" \
+    [ "$status" -eq 0 ] || grep -Eq '^ *W: .* url-homepage-missing( |$)' "$work/appstream.log" \
         || fail "appstreamcli $command ended with status $status"
 }
 
