@@ -126,12 +126,15 @@ make_root() {
 # The authorities the host trusts beyond Debian's list, for apt and npm alike.
 trust_host_authorities() {
     local file
+    rm -rf "$root/usr/local/share/ca-certificates"
     mkdir -p "$root/usr/local/share/ca-certificates"
     for file in /usr/local/share/ca-certificates/*.crt; do
         [ -e "$file" ] && cp "$file" "$root/usr/local/share/ca-certificates/"
     done
     for file in "${NODE_EXTRA_CA_CERTS:-}" "$(npm config get cafile 2>/dev/null || true)"; do
         case "$file" in ''|null|undefined) continue ;; esac
+        # The host's whole bundle is Debian's list and the files above.
+        [ "$(readlink -f "$file")" = "$(readlink -f /etc/ssl/certs/ca-certificates.crt)" ] && continue
         [ -f "$file" ] && cp "$file" "$root/usr/local/share/ca-certificates/host-$(basename "$file" .crt)-$(cksum <"$file" | cut -d' ' -f1).crt"
     done
     in_root update-ca-certificates >/dev/null

@@ -13,7 +13,7 @@ test_packages=(xvfb xdotool xclip imagemagick x11-utils cpp npm
                desktop-file-utils appstream dpkg-dev file lintian
                libz80ex-dev openbox
                at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
-               weston qt6-wayland debootstrap)
+               weston qt6-wayland debootstrap debian-archive-keyring)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
