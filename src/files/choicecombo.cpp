@@ -48,12 +48,7 @@ QRect ChoiceCombo::textArea() const
     const QRect contents = field->style()
                                    ->subElementRect(QStyle::SE_LineEditContents, &panel, field)
                                    .marginsRemoved(field->textMargins());
-    // The field also keeps room for glyphs that reach past their advance.
-    const QFontMetrics metrics(parentWidget() ? parentWidget()->font() : font());
-    const int left = qMax(0, -metrics.minLeftBearing()),
-              right = qMax(0, -metrics.minRightBearing());
-    return contents.adjusted(fieldTextMargin + left, 0,
-                             -fieldTextMargin - cursorWidth - left - right, 0);
+    return contents.adjusted(fieldTextMargin, 0, -fieldTextMargin - cursorWidth, 0);
 }
 
 void ChoiceCombo::resizeEvent(QResizeEvent *event)

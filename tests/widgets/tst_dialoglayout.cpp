@@ -95,6 +95,7 @@ void TestDialogLayout::useFontSize(int points)
     QFont font = desktopFont;
     font.setPointSize(points);
     QApplication::setFont(font);
+    QCoreApplication::sendPostedEvents();  // the font reaches the open editor
 }
 
 void TestDialogLayout::windowAsDesigned_data()
@@ -337,7 +338,9 @@ void TestDialogLayout::textsShowWhole()
 
     int checked = 0;
     for (QWidget *control : shown->findChildren<QWidget *>()) {
-        if (!control->isVisible())
+        // Qt's own parts, such as the menu bar's overflow button, carry no
+        // caption of the windows' design.
+        if (!control->isVisible() || control->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QString why;
         bool whole = true;
