@@ -5,18 +5,19 @@
 //     startwatch [-t timeout_ms] [-i] program [argument...]
 //
 // prints "<milliseconds> <VmHWM in kB> <CPU milliseconds>" and ends the
-// program. With -i it lets the program go on until it is idle (no CPU time
-// used for a while) and then ends it with SIGTERM, so that a program run under
-// a profiler such as valgrind's callgrind writes its figures for the whole
-// start-up, and is measured at the same point whatever the machine's speed. The CPU time (all its threads, from /proc/PID/task/*/schedstat)
+// program. The CPU time (all its threads, from /proc/PID/task/*/schedstat)
 // tells the program's own work apart from waiting on a busy machine. It watches from
 // outside, so any program is measured the same way and needs nothing of its
 // own for it: it listens on the root window for top-level windows being
 // created and mapped, puts a DAMAGE monitor on each new one, and takes the
 // first damage to a mapped window (the program's first flush of its painted
 // backing store) as "painted". The program is stopped with SIGSTOP at once, so
-// its VmHWM is read as it was then. Exit status 0 on success, 1 on timeout or
-// when the program ends first, 2 on a usage or display error.
+// its VmHWM is read as it was then. With -i it goes on instead until the
+// program is idle (no CPU time used for half a second), then ends it with
+// SIGTERM: a program run under valgrind's callgrind then writes its counts for
+// the whole start-up, and the peak memory is not read (0). Exit status 0 on
+// success, 1 on timeout, when the program ends first or does not come to rest,
+// 2 on a usage or display error.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>

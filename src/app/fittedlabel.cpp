@@ -24,8 +24,9 @@ QRect FittedLabel::uncoveredArea() const
         return area;
     for (const QObject *child : parentWidget()->children()) {
         const auto *sibling = qobject_cast<const QWidget *>(child);
-        if (!sibling || sibling == this || sibling->isHidden() || qobject_cast<const QLabel *>(sibling)
-            || !sibling->geometry().intersects(geometry()) || sibling->x() <= x())
+        if (!sibling || sibling == this || sibling->isHidden()
+            || qobject_cast<const QLabel *>(sibling) || !sibling->geometry().intersects(geometry())
+            || sibling->x() <= x())
             continue;
         area.setRight(qMin(area.right(), sibling->x() - x() - 1));
     }

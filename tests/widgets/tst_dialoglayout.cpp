@@ -378,7 +378,8 @@ void TestDialogLayout::binaryBoxReadable_data()
     const struct {
         const char *name;
         QPalette palette;
-    } palettes[] = {{"default palette", QApplication::style()->standardPalette()}, {"light palette", light},
+    } palettes[] = {{"default palette", QApplication::style()->standardPalette()},
+                    {"light palette", light},
                     {"dark palette", dark}};
     for (const auto &palette : palettes) {
         QTest::addRow("Box, %s", palette.name) << "Sprite" << "Box" << palette.palette;
