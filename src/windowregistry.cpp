@@ -2,15 +2,12 @@
 
 #include "about/aboutwindow.h"
 #include "about/programicon.h"
-#include "app/readerinterfaces.h"
-#include "app/textfieldaccessible.h"
-#include "editor/gridaccessible.h"
+#include "accessible/accessiblefactory.h"
 #include "editor/editorwindow.h"
 #include "export/exportdialog.h"
 #include "files/loaddialog.h"
 #include "files/savedialog.h"
 
-#include <QAccessible>
 #include <QGuiApplication>
 
 namespace {
@@ -27,16 +24,9 @@ WindowRegistry::WindowRegistry(Platform &platform) : desktop(platform)
     // Set once for the application, so all six windows and the message boxes
     // carry it.
     QGuiApplication::setWindowIcon(programIcon());
-    // What screen readers see of the cells and of the read-only text fields.
-    // Qt keeps every factory it is given, so they go in once per process,
-    // however many registries a test makes.
-    static const bool readersServed = [] {
-        QAccessible::installFactory(&GridAccessible::create);
-        QAccessible::installFactory(&TextFieldAccessible::create);
-        QAccessible::installFactory(&createReaderInterface);
-        return true;
-    }();
-    Q_UNUSED(readersServed);
+    // What screen readers see of the grid, the text fields, the combo boxes
+    // and the dialogs; once per process, however many registries a test makes.
+    installAccessibleFactory();
 }
 
 WindowRegistry::~WindowRegistry()

@@ -9,11 +9,11 @@
 
 class EditorWindow;
 
-// The single instance of each window, and the one place that knows every
-// window's class. A window is created, and so loaded, at
-// its first use; a window the user closes through its frame is unloaded and
-// created again from its design at its next use. This is the one place that
-// creates windows and shows, hides, enables and disables them.
+// The single instance of each window: the one place that knows every
+// window's class, creates the windows, and shows, hides, enables and
+// disables them. A window is created, and so loaded, at its first use; a
+// window the user closes through its frame is unloaded and created again
+// from its design at its next use.
 class WindowRegistry final : public WindowHost
 {
 public:

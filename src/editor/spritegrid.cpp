@@ -1,7 +1,5 @@
 #include "spritegrid.h"
 
-#include "gridaccessible.h"
-
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,8 +46,15 @@ void SpriteGrid::showWhite(int k, bool shown)
         return;
     whiteShown[k - 1] = shown;
     update(cellRect(k));
-    if (QAccessible::isActive())
-        GridAccessible::cellChanged(this, k);
+    if (QAccessible::isActive()) {
+        // A reader hears that the cell's check box, child k - 1 of the grid's
+        // table, changed its checked state.
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(k - 1);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void SpriteGrid::clickCell(int k)

@@ -6,8 +6,8 @@ class QFile;
 
 // Opens path for reading only when it names a regular file, and never waits:
 // a named pipe, a device, a socket or a folder is refused before anything
-// could block on it, and so is a blank path. Returns an empty string on success (file is then open),
-// else the reason.
+// could block on it, and so is a blank path. Returns an empty string when
+// file is open, else the reason it is not.
 QString openRegularFileForReading(const QString &path, QFile &file);
 
 // Empty when path names no file yet or a regular file (following symbolic

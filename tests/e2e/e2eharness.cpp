@@ -1,5 +1,7 @@
 #include "e2eharness.h"
 
+#include "editorscreen.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,6 @@ namespace {
 constexpr int toolTimeout = 20000;
 constexpr int pollInterval = 50;
 constexpr int stopTimeout = 5000;
-const QString editorTitle = QStringLiteral("Vandrel");
 
 QString tail(const QByteArray &text, int length = 2000)
 {
@@ -183,8 +184,8 @@ bool E2eHarness::runToolOk(const QString &name, const QStringList &arguments, QB
 bool E2eHarness::start()
 {
     return startDisplay() && (!withWindowManager || startWindowManager()) && startProgram()
-           && waitForWindow(editorTitle, nullptr, startTimeout)
-           && waitForFocus(editorTitle, startTimeout);
+           && waitForWindow(EditorScreen::editorTitle, nullptr, startTimeout)
+           && waitForFocus(EditorScreen::editorTitle, startTimeout);
 }
 
 bool E2eHarness::startDisplay()

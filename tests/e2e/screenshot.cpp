@@ -9,7 +9,7 @@
 namespace {
 
 // A smiling face, row by row from the top.
-const char *const sprite[] = {
+const QByteArrayList sprite = {
     "00111100", "01000010", "10100101", "10000001",
     "10100101", "10011001", "01000010", "00111100",
 };
@@ -18,19 +18,10 @@ bool run(E2eHarness &e2e, const QString &output)
 {
     if (!e2e.start())
         return false;
-    QList<QPoint> drawn;
-    for (int row = 0; row < 8; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            if (sprite[row][column] != '1')
-                continue;
-            const QPoint centre = EditorScreen::cellCentre(8 * row + column + 1);
-            if (!e2e.clickAt(centre))
-                return false;
-            drawn << centre;
-        }
-    }
+    const QList<int> drawn = EditorScreen::cellsOfRows(sprite);
     QImage before;
-    if (!e2e.waitForPixels(drawn, Qt::black, &before))
+    if (!EditorScreen::clickCells(e2e, drawn)
+        || !e2e.waitForPixels(EditorScreen::cellCentres(drawn), EditorScreen::black, &before))
         return false;
 
     const QRect box(EditorScreen::clientOrigin + QPoint(104, 272), QSize(81, 121));
@@ -50,7 +41,7 @@ bool run(E2eHarness &e2e, const QString &output)
         return false;
 
     ShownWindow editor;
-    if (!e2e.waitForWindow(QStringLiteral("Vandrel"), &editor))
+    if (!e2e.waitForWindow(EditorScreen::editorTitle, &editor))
         return false;
     if (!last.copy(editor.geometry).save(output, "PNG")) {
         QTextStream(stderr) << "cannot write " << output << '\n';

@@ -7,6 +7,7 @@
 // length (60 by default).
 #include "e2eharness.h"
 #include "editorscreen.h"
+#include "support/testfiles.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -18,13 +19,7 @@
 
 namespace {
 
-const QString editorTitle = QStringLiteral("Vandrel");
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using EditorScreen::editorTitle;
 
 // The lines of output that a sanitizer writes when it finds something.
 QStringList sanitizerReports(const QByteArray &output)

@@ -2,47 +2,20 @@
 // the file list taking the focus.
 #include "e2eharness.h"
 #include "editorscreen.h"
+#include "support/testfiles.h"
 
 #include <QtTest>
 
 #include <memory>
 
-namespace {
+using namespace EditorScreen;
 
-const QString editorTitle = QStringLiteral("Vandrel");
-const QColor white(255, 255, 255);
-const QColor black(0, 0, 0);
-// Places inside the load dialog, from its top-left corner.
-const QPoint loadPathField(56 + 100, 144 + 9);
-const QPoint loadOk(232 + 40, 48 + 16);
+namespace {
 
 // A sprite file with the digit 1 where the row's pattern says so.
 QByteArray spriteFile(const QByteArray &row)
 {
     return (".db %" + row + "\r\n").repeated(8);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The cells, row by row, whose column holds a 1 in row.
-QList<QPoint> columnCentres(const QByteArray &row, bool set)
-{
-    QList<QPoint> points;
-    for (int k = 1; k <= 64; ++k) {
-        if ((row[EditorScreen::cellColumn(k) - 1] == '1') == set)
-            points << EditorScreen::cellCentre(k);
-    }
-    return points;
 }
 
 }
@@ -77,10 +50,10 @@ void TestE2eDesktop::cleanup()
     e2e.reset();
 }
 
+// Waits until every row of the grid shows row's digits.
 bool TestE2eDesktop::gridShowsColumns(const QByteArray &row)
 {
-    return e2e->waitForPixels(columnCentres(row, true), black)
-           && e2e->waitForPixels(columnCentres(row, false), white);
+    return waitForGrid(*e2e, cellsOfRows(QByteArrayList(8, row)));
 }
 
 // Each step is one key, or "type:" and a text; every step waits for the
@@ -101,7 +74,7 @@ void TestE2eDesktop::everyWindowShowsItsCaptionAlone_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("title");
-    QTest::newRow("editor") << QStringList{} << "Vandrel";
+    QTest::newRow("editor") << QStringList{} << editorTitle;
     QTest::newRow("Save") << QStringList{"ctrl+s"} << "Save";
     QTest::newRow("Load") << QStringList{"ctrl+o"} << "Load";
     QTest::newRow("export") << QStringList{"ctrl+e"} << "Export A Working ION Demo";

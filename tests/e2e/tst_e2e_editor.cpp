@@ -7,53 +7,13 @@
 #include <memory>
 
 using CellList = QList<int>;
+using EditorScreen::cellsShow;
+using EditorScreen::editorTitle;
+using EditorScreen::white;
 
 namespace {
 
-const QString editorTitle = QStringLiteral("Vandrel");
-const QColor white(255, 255, 255);
-const QColor black(0, 0, 0);
 const QByteArray designTimeText = QByteArrayLiteral("    Binary Box\r\n");
-
-// The centre and the four corners of each listed cell.
-QList<QPoint> cellPoints(const CellList &cells)
-{
-    QList<QPoint> points;
-    for (int k : cells) {
-        const QRect place = EditorScreen::cell(k);
-        points << EditorScreen::cellCentre(k) << place.topLeft() << place.topRight()
-               << place.bottomLeft() << place.bottomRight();
-    }
-    return points;
-}
-
-// True when every listed cell shows colour on the screenshot.
-bool cellsShow(const QImage &screen, const CellList &cells, const QColor &colour, QString *why)
-{
-    for (int k : cells) {
-        for (const QPoint &point : cellPoints({k})) {
-            const QColor seen = screen.pixelColor(point);
-            if (seen.rgb() != colour.rgb()) {
-                *why = QStringLiteral("cell %1 at (%2,%3) shows (%4,%5,%6)")
-                               .arg(k)
-                               .arg(point.x())
-                               .arg(point.y())
-                               .arg(seen.red())
-                               .arg(seen.green())
-                               .arg(seen.blue());
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// True when the listed cells are black and all others white.
-bool gridShows(const QImage &screen, const CellList &set, QString *why)
-{
-    return cellsShow(screen, set, black, why)
-           && cellsShow(screen, EditorScreen::cellsOtherThan(set), white, why);
-}
 
 QByteArray pngOf(const QImage &image)
 {
@@ -89,9 +49,6 @@ private slots:
     void quitAnsweredNoKeepsRunning();
 
 private:
-    bool clickCells(const CellList &cells);
-    bool waitForGrid(const CellList &set);
-
     std::unique_ptr<E2eHarness> e2e;
 };
 
@@ -104,21 +61,6 @@ void TestE2eEditor::init()
 void TestE2eEditor::cleanup()
 {
     e2e.reset();
-}
-
-bool TestE2eEditor::clickCells(const CellList &cells)
-{
-    for (int k : cells) {
-        if (!e2e->clickAt(EditorScreen::cellCentre(k)))
-            return false;
-    }
-    return true;
-}
-
-bool TestE2eEditor::waitForGrid(const CellList &set)
-{
-    return e2e->waitForScreen(
-            [&](const QImage &screen, QString *why) { return gridShows(screen, set, why); });
 }
 
 void TestE2eEditor::startsWithWhiteCellsAtDesignPlaces()
@@ -173,12 +115,12 @@ void TestE2eEditor::clicksToggleCells_data()
 void TestE2eEditor::clicksToggleCells()
 {
     QFETCH(CellList, cells);
-    QVERIFY2(clickCells(cells), e2e->failure());
-    QVERIFY2(waitForGrid(cells), e2e->failure());
+    QVERIFY2(EditorScreen::clickCells(*e2e, cells), e2e->failure());
+    QVERIFY2(EditorScreen::waitForGrid(*e2e, cells), e2e->failure());
 
     // A second click on a set cell clears it again, and only it.
     QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(cells.first())), e2e->failure());
-    QVERIFY2(waitForGrid(cells.mid(1)), e2e->failure());
+    QVERIFY2(EditorScreen::waitForGrid(*e2e, cells.mid(1)), e2e->failure());
 }
 
 void TestE2eEditor::backgroundClickChangesNoCell_data()
@@ -200,7 +142,7 @@ void TestE2eEditor::backgroundClickChangesNoCell()
     // Clicks are handled in order, so once the later click on cell 64 shows,
     // the background click has been handled too.
     QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(64)), e2e->failure());
-    QVERIFY2(waitForGrid({64}), e2e->failure());
+    QVERIFY2(EditorScreen::waitForGrid(*e2e, {64}), e2e->failure());
 }
 
 void TestE2eEditor::pressAndReleaseGestures_data()
@@ -227,7 +169,6 @@ void TestE2eEditor::pressAndReleaseGestures()
     QFETCH(QPoint, release);
     QFETCH(QString, between);
     QFETCH(CellList, expected);
-    const QPoint loadCancel(232 + 40, 104 + 16);
 
     QVERIFY2(e2e->pressAt(press), e2e->failure());
     if (between == QLatin1String("load, release, cancel, press in the gap")) {
@@ -236,7 +177,7 @@ void TestE2eEditor::pressAndReleaseGestures()
         QVERIFY2(e2e->waitForWindow(QStringLiteral("Load"), &load), e2e->failure());
         QVERIFY2(e2e->waitForWindowHidden(editorTitle), e2e->failure());
         QVERIFY2(e2e->releaseAt(press), e2e->failure());
-        QVERIFY2(e2e->clickAt(load.geometry.topLeft() + loadCancel), e2e->failure());
+        QVERIFY2(e2e->clickAt(load.geometry.topLeft() + EditorScreen::loadCancel), e2e->failure());
         QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
         QVERIFY2(e2e->waitForFocus(editorTitle), e2e->failure());
         QVERIFY2(e2e->pressAt(EditorScreen::cell(10).topRight() + QPoint(2, 11)), e2e->failure());
@@ -248,7 +189,7 @@ void TestE2eEditor::pressAndReleaseGestures()
     // Input is handled in order: once a later click on cell 64 shows, the
     // gesture has been handled too.
     QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(64)), e2e->failure());
-    QVERIFY2(waitForGrid(expected + CellList{64}), e2e->failure());
+    QVERIFY2(EditorScreen::waitForGrid(*e2e, expected + CellList{64}), e2e->failure());
 }
 
 void TestE2eEditor::copyRightAfterStartGivesDesignText()
@@ -295,8 +236,8 @@ void TestE2eEditor::updateThenCopyPutsBinaryBox()
     QFETCH(QByteArray, text);
     QCOMPARE(text.size(), 118);
 
-    QVERIFY2(clickCells(cells), e2e->failure());
-    QVERIFY2(waitForGrid(cells), e2e->failure());
+    QVERIFY2(EditorScreen::clickCells(*e2e, cells), e2e->failure());
+    QVERIFY2(EditorScreen::waitForGrid(*e2e, cells), e2e->failure());
     QVERIFY2(e2e->clickAt(EditorScreen::updateButton()), e2e->failure());
     QVERIFY2(e2e->clickAt(EditorScreen::copyButton()), e2e->failure());
     QVERIFY2(e2e->waitForClipboard("UTF8_STRING", text), e2e->failure());

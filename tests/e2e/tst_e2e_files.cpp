@@ -1,42 +1,13 @@
 #include "e2eharness.h"
 #include "editorscreen.h"
+#include "support/testfiles.h"
 
 #include <QtTest>
 
 #include <memory>
 
 using CellList = QList<int>;
-
-namespace {
-
-const QString editorTitle = QStringLiteral("Vandrel");
-const QColor white(255, 255, 255);
-const QColor black(0, 0, 0);
-
-// Places inside the save and load dialogs, from their top-left corner.
-const QPoint savePathField(56 + 100, 168 + 9);
-const QPoint saveOk(208 + 40, 48 + 16);
-const QPoint saveCancel(208 + 40, 104 + 16);
-const QPoint loadPathField(56 + 100, 144 + 9);
-const QPoint loadOk(232 + 40, 48 + 16);
-const QPoint exportPathField(160 + 100, 176 + 9);
-const QPoint exportOk(296 + 40, 128 + 16);
-
-QList<QPoint> centres(const CellList &cells)
-{
-    QList<QPoint> points;
-    for (int k : cells)
-        points << EditorScreen::cellCentre(k);
-    return points;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}
+using namespace EditorScreen;
 
 class TestE2eFiles : public QObject
 {
@@ -53,7 +24,6 @@ private slots:
     void exportWritesTheDemoSource();
 
 private:
-    bool gridShows(const CellList &set);
     bool drawAndUpdate(const CellList &cells);
     bool enterPath(const QString &title, QPoint field, const QString &path, ShownWindow *dialog);
 
@@ -71,19 +41,10 @@ void TestE2eFiles::cleanup()
     e2e.reset();
 }
 
-bool TestE2eFiles::gridShows(const CellList &set)
-{
-    return e2e->waitForPixels(centres(set), black)
-           && e2e->waitForPixels(centres(EditorScreen::cellsOtherThan(set)), white);
-}
-
 bool TestE2eFiles::drawAndUpdate(const CellList &cells)
 {
-    for (int k : cells) {
-        if (!e2e->clickAt(EditorScreen::cellCentre(k)))
-            return false;
-    }
-    return gridShows(cells) && e2e->clickAt(EditorScreen::updateButton());
+    return clickCells(*e2e, cells) && waitForGrid(*e2e, cells)
+           && e2e->clickAt(updateButton());
 }
 
 // Waits for the dialog, then replaces its path field's text by typing.
@@ -118,39 +79,39 @@ void TestE2eFiles::saveStartAfreshLoadBack()
 
     // Start afresh, then load the file back by the menu.
     QVERIFY2(e2e->key(QStringLiteral("ctrl+n")), e2e->failure());
-    QVERIFY2(gridShows({}), e2e->failure());
+    QVERIFY2(waitForGrid(*e2e, {}), e2e->failure());
     QVERIFY2(e2e->key(QStringLiteral("ctrl+o")), e2e->failure());
     QVERIFY2(enterPath(QStringLiteral("Load"), loadPathField, path, &dialog), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadOk), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
-    QVERIFY2(gridShows(smiley), e2e->failure());
+    QVERIFY2(waitForGrid(*e2e, smiley), e2e->failure());
 
     // The Binary Box holds the file's eight lines, without the last line end.
     QVERIFY2(e2e->waitForFocus(editorTitle), e2e->failure());
-    QVERIFY2(e2e->clickAt(EditorScreen::copyButton()), e2e->failure());
+    QVERIFY2(e2e->clickAt(copyButton()), e2e->failure());
     QVERIFY2(e2e->waitForClipboard("UTF8_STRING", expected.chopped(2)), e2e->failure());
 }
 
 void TestE2eFiles::buttonRouteKeepsEditorShownThenCancel()
 {
     QVERIFY2(drawAndUpdate({1}), e2e->failure());
-    QVERIFY2(e2e->clickAt(EditorScreen::saveButton()), e2e->failure());
+    QVERIFY2(e2e->clickAt(saveButton()), e2e->failure());
     ShownWindow dialog;
     QVERIFY2(e2e->waitForWindow(QStringLiteral("Save"), &dialog), e2e->failure());
 
     // The editor stays on the screen, but takes no clicks while the dialog is
     // up (cell 30 may lie below the dialog, which the desktop places).
     QVERIFY2(e2e->waitForWindow(editorTitle), e2e->failure());
-    QVERIFY2(e2e->waitForPixels(centres({30}), white), e2e->failure());
-    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(30)), e2e->failure());
+    QVERIFY2(e2e->waitForPixels(cellCentres({30}), white), e2e->failure());
+    QVERIFY2(e2e->clickAt(cellCentre(30)), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + saveCancel), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Save")), e2e->failure());
-    QVERIFY2(gridShows({1}), e2e->failure());
+    QVERIFY2(waitForGrid(*e2e, {1}), e2e->failure());
     QVERIFY(QDir(e2e->homePath()).entryList(QDir::Files).isEmpty());
 
     // Back in the editor, clicks work again.
-    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(30)), e2e->failure());
-    QVERIFY2(gridShows({1, 30}), e2e->failure());
+    QVERIFY2(e2e->clickAt(cellCentre(30)), e2e->failure());
+    QVERIFY2(waitForGrid(*e2e, {1, 30}), e2e->failure());
 }
 
 void TestE2eFiles::editorFrameClose_data()
@@ -187,7 +148,7 @@ void TestE2eFiles::editorFrameClose()
     QVERIFY2(e2e->waitForWindow(editorTitle), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + saveCancel), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Save")), e2e->failure());
-    QVERIFY2(gridShows({1, 10}), e2e->failure());
+    QVERIFY2(waitForGrid(*e2e, {1, 10}), e2e->failure());
 
     // Enabled again, the editor closes through its frame as before.
     QVERIFY2(e2e->waitForFocus(editorTitle), e2e->failure());
@@ -206,7 +167,7 @@ void TestE2eFiles::refusedFileKeepsTheSprite()
     bad.close();
 
     QVERIFY2(drawAndUpdate({5, 12}), e2e->failure());
-    QVERIFY2(e2e->clickAt(EditorScreen::loadButton()), e2e->failure());
+    QVERIFY2(e2e->clickAt(loadButton()), e2e->failure());
     ShownWindow dialog;
     QVERIFY2(enterPath(QStringLiteral("Load"), loadPathField, path, &dialog), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadOk), e2e->failure());
@@ -217,9 +178,9 @@ void TestE2eFiles::refusedFileKeepsTheSprite()
     QVERIFY2(e2e->key(QStringLiteral("Return")), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Error")), e2e->failure());
-    QVERIFY2(gridShows({5, 12}), e2e->failure());
-    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(13)), e2e->failure());
-    QVERIFY2(gridShows({5, 12, 13}), e2e->failure());
+    QVERIFY2(waitForGrid(*e2e, {5, 12}), e2e->failure());
+    QVERIFY2(e2e->clickAt(cellCentre(13)), e2e->failure());
+    QVERIFY2(waitForGrid(*e2e, {5, 12, 13}), e2e->failure());
 }
 
 void TestE2eFiles::exportWritesTheDemoSource()
@@ -234,9 +195,9 @@ void TestE2eFiles::exportWritesTheDemoSource()
     QVERIFY2(enterPath(title, exportPathField, path, &dialog), e2e->failure());
     // The editor stays usable beside the dialog; a change made after the
     // opening does not reach the exported copy.
-    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(45)), e2e->failure());
-    QVERIFY2(e2e->waitForPixels(centres({33, 40, 45, 57, 64}), black), e2e->failure());
-    QVERIFY2(e2e->clickAt(EditorScreen::updateButton()), e2e->failure());
+    QVERIFY2(e2e->clickAt(cellCentre(45)), e2e->failure());
+    QVERIFY2(e2e->waitForPixels(cellCentres({33, 40, 45, 57, 64}), black), e2e->failure());
+    QVERIFY2(e2e->clickAt(updateButton()), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + exportOk), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(title), e2e->failure());
 

@@ -69,25 +69,27 @@ void TestSpriteFile::fixedTextsAreRefused()
 void TestSpriteFile::refused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("size");
     const QByteArray good = wellFormed(checker);
 
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("119 bytes") << good.left(119);
-    QTest::newRow("121 bytes") << good + 'x';
-    QTest::newRow("122 bytes, one more line end") << good + "\r\n";
-    QTest::newRow("112 bytes, LF line ends") << wellFormed(checker, "\n");
-    QTest::newRow("120 bytes on one line") << QByteArray(120, '1');
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("119 bytes") << good.left(119) << 119;
+    QTest::newRow("121 bytes") << good + 'x' << 121;
+    QTest::newRow("122 bytes, one more line end") << good + "\r\n" << 122;
+    QTest::newRow("112 bytes, LF line ends") << wellFormed(checker, "\n") << 112;
+    QTest::newRow("120 bytes on one line") << QByteArray(120, '1') << 120;
     QTest::newRow("120 bytes in seven lines")
-        << QByteArray(".db %11111111\r\n").repeated(6) + QByteArray(28, '1') + "\r\n";
+        << QByteArray(".db %11111111\r\n").repeated(6) + QByteArray(28, '1') + "\r\n" << 120;
     QTest::newRow("120 bytes, last of seven lines unterminated")
-        << QByteArray(".db %11111111\r\n").repeated(6) + QByteArray(30, '1');
+        << QByteArray(".db %11111111\r\n").repeated(6) + QByteArray(30, '1') << 120;
 }
 
 void TestSpriteFile::refused()
 {
     QFETCH(QByteArray, bytes);
-    if (QByteArray(QTest::currentDataTag()).startsWith("120"))
-        QCOMPARE(bytes.size(), 120);
+    QFETCH(int, size);
+    // The row holds the size it is named for, so each refusal is the one meant.
+    QCOMPARE(bytes.size(), size);
     QVERIFY(!readSpriteFile(bytes));
 }
 

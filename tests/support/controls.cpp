@@ -34,3 +34,8 @@ bool shownAndEnabled(const QWidget *widget, QString &failure)
     failure = QStringLiteral("%1 is %2").arg(windowName(widget), faults.join(QStringLiteral(" and ")));
     return false;
 }
+
+void click(QWidget *control, QPoint at)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+}

@@ -41,3 +41,7 @@ bool shownAndEnabled(const QWidget *widget, QString &failure);
         QString stateFailure_;                                                               \
         QVERIFY2(shownAndEnabled((widget), stateFailure_), qPrintable(stateFailure_));     \
     } while (false)
+
+// A left click on control, as a user makes one: at the point at of the
+// control, or at its centre when none is given.
+void click(QWidget *control, QPoint at = QPoint());

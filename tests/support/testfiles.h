@@ -3,10 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include <sys/resource.h>
-
 // Files that tests write and read back; every path lies in a test's own
-// temporary folder.
+// temporary folder. Qt Core only, so the end-to-end tests share them.
 
 // Writes bytes as the whole file at path; false when it could not.
 bool writeFile(const QString &path, const QByteArray &bytes);
@@ -14,25 +12,3 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 // The whole file at path, or a text that says it could not be read (so a
 // comparison with the expected bytes fails and shows why).
 QByteArray readFile(const QString &path);
-
-// While it lives, no file this process writes may grow past a set size: a
-// write beyond it fails as on a full disk, instead of ending the process with
-// SIGXFSZ. The old limit and signal handling come back when it goes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    // Whether the limit holds; failure says why not.
-    bool isSet() const { return set; }
-    QString failure() const { return why; }
-
-private:
-    rlimit saved{};
-    void (*savedHandler)(int) = nullptr;
-    bool set = false;
-    QString why;
-};

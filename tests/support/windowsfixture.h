@@ -6,7 +6,12 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+
+// What a table row does to the windows before its test goes on: the one way
+// a row is given an action, as a column of lambdas; an empty Step does nothing.
+using Step = std::function<void(EditorWindow *, WindowRegistry *)>;
 
 // The program's windows over a fake desktop, for a test class to inherit:
 // openWindows() in init() gives each test a fresh registry with the editor

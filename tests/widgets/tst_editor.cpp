@@ -41,7 +41,6 @@ private slots:
     void frameClose();
 
 private:
-    static void click(QWidget *control, QPoint at = QPoint(5, 5));
     void clickCell(int k);
     void clickWindowAt(QPoint at);
 };
@@ -55,11 +54,6 @@ void TestEditor::init()
 void TestEditor::cleanup()
 {
     closeWindows();
-}
-
-void TestEditor::click(QWidget *control, QPoint at)
-{
-    QTest::mouseClick(control, Qt::LeftButton, {}, at);
 }
 
 // A click on cell k where a user clicks it: inside the grid, at the cell.

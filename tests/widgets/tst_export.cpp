@@ -7,6 +7,7 @@
 #include "files/folderlist.h"
 #include "model/iondemo.h"
 #include "support/controls.h"
+#include "support/filesizelimit.h"
 #include "support/testfiles.h"
 #include "support/windowsfixture.h"
 
@@ -66,7 +67,6 @@ private slots:
 private:
     ExportDialog *open();
     ExportDialog *dialog() const;
-    static void click(QWidget *button);
     EditorState editorState() const;
     QString defaultPath() const { return QDir::toNativeSeparators(home() + "/filename.asm"); }
 };
@@ -91,11 +91,6 @@ ExportDialog *TestExport::open()
 ExportDialog *TestExport::dialog() const
 {
     return qobject_cast<ExportDialog *>(windows->loaded(WindowId::Export));
-}
-
-void TestExport::click(QWidget *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 EditorState TestExport::editorState() const
@@ -229,23 +224,27 @@ void TestExport::updateAloneLeavesBoxCopy()
 
 void TestExport::okWritesSourceAndPutsAway_data()
 {
-    QTest::addColumn<QString>("editorStep");
+    QTest::addColumn<Step>("editorStep");
     QTest::addColumn<int>("lineCount");
-    QTest::newRow("after Update Binary Box: 33 lines") << "update" << 33;
-    QTest::newRow("after New: 26 lines") << "new" << 26;
-    QTest::newRow("right after start: 27 lines") << "none" << 27;
+    QTest::addColumn<QByteArray>("spriteLines");  // empty: not rendered from the grid
+    QTest::newRow("after Update Binary Box: 33 lines")
+            << Step([](EditorWindow *e, WindowRegistry *) { e->update_Click(); }) << 33
+            << QByteArray("sprite:\r\n.db %10000001\r\n.db %01000000\r\n");
+    QTest::newRow("after New: 26 lines")
+            << Step([](EditorWindow *e, WindowRegistry *) { e->Newmen_Click(); }) << 26
+            << QByteArray();
+    QTest::newRow("right after start: 27 lines") << Step() << 27 << QByteArray();
 }
 
 void TestExport::okWritesSourceAndPutsAway()
 {
-    QFETCH(QString, editorStep);
+    QFETCH(Step, editorStep);
     QFETCH(int, lineCount);
+    QFETCH(QByteArray, spriteLines);
     for (int k : {1, 10, 19, 28, 37, 46, 55, 64, 8})
         editor->white_click(k);
-    if (editorStep == QLatin1String("update"))
-        editor->update_Click();
-    else if (editorStep == QLatin1String("new"))
-        editor->Newmen_Click();
+    if (editorStep)
+        editorStep(editor, windows.get());
 
     ExportDialog *shown = open();
     FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
@@ -256,8 +255,8 @@ void TestExport::okWritesSourceAndPutsAway()
     const QByteArray written = readFile(home() + "/filename.asm");
     QCOMPARE(written, ionDemoSource(before.box, includeCaption, descriptionCaption));
     QCOMPARE(written.count("\r\n"), lineCount);
-    if (editorStep == QLatin1String("update"))
-        QVERIFY(written.contains("sprite:\r\n.db %10000001\r\n.db %01000000\r\n"));
+    if (!spriteLines.isEmpty())
+        QVERIFY(written.contains(spriteLines));
 
     QVERIFY(!shown->isVisible());
     QVERIFY(!shown->isEnabled());

@@ -6,6 +6,8 @@
 #include "files/filelist.h"
 #include "files/folderlist.h"
 #include "files/loaddialog.h"
+#include "support/controls.h"
+#include "support/testfiles.h"
 #include "support/windowsfixture.h"
 
 #include <QAccessible>
@@ -23,15 +25,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <functional>
+
 namespace {
 
 const QByteArray spriteBytes = QByteArray(".db %11110000\r\n").repeated(8);
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 bool isFifo(const QString &path)
 {
@@ -39,40 +37,74 @@ bool isFifo(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &seen) == 0 && S_ISFIFO(seen.st_mode);
 }
 
-// Makes a special file of the kind named at path; false with the reason.
-bool makeSpecial(const QString &kind, const QString &path, QString *why)
+// What a row does to the load dialog's file list, or to its file types.
+using ListStep = std::function<void(FileList *files)>;
+using ComboStep = std::function<void(QComboBox *combo)>;
+
+// Makes a special file at path; false when it could not, with errno set.
+using MakeSpecial = std::function<bool(const QString &path)>;
+
+bool makeNamedPipe(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool makeDevice(const QString &path)
+{
+    // A node like /dev/null, in the test's own folder: should the refusal
+    // ever fail, a save replaces this node and not the system's.
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+bool makeSocket(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (kind == "named pipe") {
-        if (::mkfifo(native.constData(), 0600) == 0)
-            return true;
-    } else if (kind == "device") {
-        // A node like /dev/null, in the test's own folder: should the refusal
-        // ever fail, a save replaces this node and not the system's.
-        if (::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
-            return true;
-    } else if (kind == "socket") {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (fd >= 0 && size_t(native.size()) < sizeof address.sun_path) {
-            qstrcpy(address.sun_path, native.constData());
-            const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-            ::close(fd);  // the socket file stays
-            if (bound)
-                return true;
-        }
-    } else if (kind == "link to a named pipe") {
-        const QString target = path + ".fifo";
-        if (::mkfifo(QFile::encodeName(target).constData(), 0600) == 0
-            && QFile::link(target, path))
-            return true;
-    } else if (kind == "folder") {
-        if (QDir().mkdir(path))
-            return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    bool bound = false;
+    if (size_t(native.size()) < sizeof address.sun_path) {
+        qstrcpy(address.sun_path, native.constData());
+        bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     }
-    *why = QStringLiteral("cannot make a %1 at %2: %3").arg(kind, path, qt_error_string(errno));
-    return false;
+    const int error = errno;
+    ::close(fd);  // the socket file stays
+    errno = error;
+    return bound;
+}
+
+bool makeLinkToNamedPipe(const QString &path)
+{
+    return makeNamedPipe(path + ".fifo") && QFile::link(path + ".fifo", path);
+}
+
+bool makeFolder(const QString &path)
+{
+    return QDir().mkdir(path);
+}
+
+// The special files that no dialog may write over: how to make each, the
+// reason its refusal names, and whether a named pipe stays behind it, at the
+// path with pipeSuffix added.
+struct SpecialKind
+{
+    const char *name;
+    MakeSpecial make;
+    const char *reason;
+    bool leavesPipe;
+    const char *pipeSuffix;
+};
+
+QList<SpecialKind> specialKinds()
+{
+    return {
+        {"named pipe", makeNamedPipe, "named pipe", true, ""},
+        {"link to a named pipe", makeLinkToNamedPipe, "named pipe", true, ".fifo"},
+        {"device", makeDevice, "device", false, ""},
+        {"socket", makeSocket, "socket", false, ""},
+    };
 }
 
 }
@@ -149,68 +181,72 @@ LoadDialog *TestFileChoices::openLoadIn(const QString &folder)
 
 void TestFileChoices::fileListRunsOnlyWhenAnEntryIsSelected_data()
 {
-    QTest::addColumn<QString>("route");
-    QTest::addColumn<QString>("chosen");  // empty: the typed path stays
-    QTest::newRow("focus enters the list") << "focus" << "";
-    QTest::newRow("the list re-lists its files") << "relist" << "";
-    QTest::newRow("a click") << "click" << "bat.83B";
-    QTest::newRow("a click on the entry already selected") << "click again" << "bat.83B";
-    QTest::newRow("Down moves the selection") << "down" << "bat.83B";
-    QTest::newRow("Space selects the current entry") << "space" << "alien.83B";
-    QTest::newRow("End selects the last entry") << "end" << "cat.83B";
-    QTest::newRow("a screen reader's toggle action") << "accessible action" << "cat.83B";
-    QTest::newRow("a screen reader's row selection") << "accessible row" << "bat.83B";
+    QTest::addColumn<ListStep>("before");  // before the path is typed
+    QTest::addColumn<ListStep>("act");      // with the list holding the focus
+    QTest::addColumn<QString>("chosen");   // empty: the typed path stays
+    auto clickRow = [](int row) {
+        return [row](FileList *files) {
+            const QRect place = files->visualRect(files->model()->index(row, 0));
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, place.center());
+        };
+    };
+    auto key = [](Qt::Key key) { return [key](FileList *files) { QTest::keyClick(files, key); }; };
+
+    QTest::newRow("focus enters the list") << ListStep() << ListStep() << "";
+    QTest::newRow("the list re-lists its files") << ListStep() << ListStep([](FileList *files) {
+        files->setPattern(QStringLiteral("*.*"));
+        files->setPattern(QStringLiteral("*.83B"));
+        files->setFolder(files->folder());
+    }) << "";
+    QTest::newRow("a click") << ListStep() << ListStep(clickRow(1)) << "bat.83B";
+    QTest::newRow("a click on the entry already selected")
+            << ListStep(clickRow(1)) << ListStep(clickRow(1)) << "bat.83B";
+    // Focus made the first entry current, unselected; Down selects the next.
+    QTest::newRow("Down moves the selection") << ListStep() << ListStep(key(Qt::Key_Down))
+                                              << "bat.83B";
+    QTest::newRow("Space selects the current entry")
+            << ListStep() << ListStep(key(Qt::Key_Space)) << "alien.83B";
+    QTest::newRow("End selects the last entry") << ListStep() << ListStep(key(Qt::Key_End))
+                                                << "cat.83B";
+    QTest::newRow("a screen reader's toggle action") << ListStep() << ListStep([](FileList *files) {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(files);
+        QAccessibleInterface *cell = list && list->tableInterface()
+                ? list->tableInterface()->cellAt(2, 0) : nullptr;
+        QVERIFY(cell && cell->actionInterface());
+        QVERIFY(cell->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::toggleAction()));
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    }) << "cat.83B";
+    QTest::newRow("a screen reader's row selection") << ListStep() << ListStep([](FileList *files) {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(files);
+        QVERIFY(list && list->tableInterface());
+        QVERIFY(list->tableInterface()->selectRow(1));
+    }) << "bat.83B";
 }
 
 void TestFileChoices::fileListRunsOnlyWhenAnEntryIsSelected()
 {
-    QFETCH(QString, route);
+    QFETCH(ListStep, before);
+    QFETCH(ListStep, act);
     QFETCH(QString, chosen);
     QVERIFY(openLoadIn(home() + "/Sprites"));
     QCOMPARE(files->names(), (QStringList{"alien.83B", "bat.83B", "cat.83B"}));
     const QString typed = home() + "/typed.83B";
-    auto rowCentre = [this](int row) {
-        return files->visualRect(files->model()->index(row, 0)).center();
-    };
 
-    if (route == "click again") {
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCentre(1));
-        QCOMPARE(pathField->text(), home() + "/Sprites/bat.83B");
+    if (before) {
+        before(files);
+        QCOMPARE(pathField->text(), home() + "/Sprites/" + chosen);
     }
     pathField->setText(typed);
     files->setFocus();
     QTRY_VERIFY(files->hasFocus());
-
-    if (route == "relist") {
-        files->setPattern(QStringLiteral("*.*"));
-        files->setPattern(QStringLiteral("*.83B"));
-        files->setFolder(home() + "/Sprites");
-    } else if (route.startsWith("click")) {
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, rowCentre(1));
-    } else if (route == "down") {
-        // Focus made the first entry current, unselected; Down selects the next.
-        QTest::keyClick(files, Qt::Key_Down);
-    } else if (route == "space") {
-        QTest::keyClick(files, Qt::Key_Space);
-    } else if (route == "end") {
-        QTest::keyClick(files, Qt::Key_End);
-    } else if (route.startsWith("accessible")) {
-        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(files);
-        QVERIFY(list && list->tableInterface());
-        if (route == "accessible row") {
-            QVERIFY(list->tableInterface()->selectRow(1));
-        } else {
-            QAccessibleInterface *cell = list->tableInterface()->cellAt(2, 0);
-            QVERIFY(cell && cell->actionInterface());
-            QVERIFY(cell->actionInterface()->actionNames().contains(
-                    QAccessibleActionInterface::toggleAction()));
-            cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        }
-    }
+    if (act)
+        act(files);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(pathField->text(), chosen.isEmpty() ? typed : home() + "/Sprites/" + chosen);
-    QCOMPARE(files->selectedName(), route == "relist" || route == "focus" ? QString()
-                                            : chosen);
+    QCOMPARE(files->selectedName(), chosen);
 }
 
 void TestFileChoices::tabbingIntoTheFileListKeepsTheTypedPath()
@@ -241,20 +277,52 @@ void TestFileChoices::tabbingIntoTheFileListKeepsTheTypedPath()
 
 void TestFileChoices::comboRunsOnlyWhenAnItemIsChosen_data()
 {
-    QTest::addColumn<QString>("route");
+    QTest::addColumn<ComboStep>("act");
     QTest::addColumn<QString>("pattern");
-    QTest::newRow("typing an item's text") << "type" << "*.83B";
-    QTest::newRow("typing an item's text, then Return") << "type, Return" << "*.83B";
-    QTest::newRow("typing an item's text, then leaving") << "type, Tab" << "*.83B";
-    QTest::newRow("typing the start of an item, then Return") << "prefix, Return" << "*.83B";
-    QTest::newRow("choosing from the open list by a click") << "popup click" << "*.*";
-    QTest::newRow("choosing from the open list by keys") << "popup keys" << "*.*";
-    QTest::newRow("stepping to the next item with Down") << "down" << "*.*";
+    auto keys = [](const char *text, Qt::Key last) {
+        return [text, last](QComboBox *combo) {
+            QTest::keyClicks(combo, QString::fromLatin1(text));
+            if (last != Qt::Key_unknown)
+                QTest::keyClick(combo, last);
+        };
+    };
+    // Opens the list, chooses its second item by pick, and waits until it closes.
+    auto fromPopup = [](const std::function<void(QAbstractItemView *)> &pick) {
+        return [pick](QComboBox *combo) {
+            combo->showPopup();
+            QAbstractItemView *list = combo->view();
+            QTRY_VERIFY(list->isVisible());
+            pick(list);
+            QTRY_VERIFY(!list->isVisible());
+        };
+    };
+    QTest::newRow("typing an item's text") << ComboStep(keys("All Files", Qt::Key_unknown))
+                                           << "*.83B";
+    QTest::newRow("typing an item's text, then Return")
+            << ComboStep(keys("All Files", Qt::Key_Return)) << "*.83B";
+    QTest::newRow("typing an item's text, then leaving")
+            << ComboStep(keys("All Files", Qt::Key_Tab)) << "*.83B";
+    QTest::newRow("typing the start of an item, then Return")
+            << ComboStep(keys("All", Qt::Key_Return)) << "*.83B";
+    QTest::newRow("choosing from the open list by a click")
+            << ComboStep(fromPopup([](QAbstractItemView *list) {
+                   const QRect item = list->visualRect(list->model()->index(1, 0));
+                   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+               }))
+            << "*.*";
+    QTest::newRow("choosing from the open list by keys")
+            << ComboStep(fromPopup([](QAbstractItemView *list) {
+                   QTest::keyClick(list, Qt::Key_Down);
+                   QTest::keyClick(list, Qt::Key_Return);
+               }))
+            << "*.*";
+    QTest::newRow("stepping to the next item with Down")
+            << ComboStep(keys("", Qt::Key_Down)) << "*.*";
 }
 
 void TestFileChoices::comboRunsOnlyWhenAnItemIsChosen()
 {
-    QFETCH(QString, route);
+    QFETCH(ComboStep, act);
     QFETCH(QString, pattern);
     QVERIFY(openLoadIn(home() + "/Sprites"));
     QSignalSpy activated(combo, &QComboBox::activated);
@@ -263,30 +331,9 @@ void TestFileChoices::comboRunsOnlyWhenAnItemIsChosen()
     combo->setFocus();
     QTRY_VERIFY(combo->hasFocus());
     combo->lineEdit()->selectAll();
-
-    if (route.startsWith("type"))
-        QTest::keyClicks(combo, QStringLiteral("All Files"));
-    if (route.startsWith("prefix"))
-        QTest::keyClicks(combo, QStringLiteral("All"));
-    if (route.endsWith("Return"))
-        QTest::keyClick(combo, Qt::Key_Return);
-    if (route.endsWith("Tab"))
-        QTest::keyClick(combo, Qt::Key_Tab);
-    if (route == "down")
-        QTest::keyClick(combo, Qt::Key_Down);
-    if (route.startsWith("popup")) {
-        combo->showPopup();
-        QAbstractItemView *list = combo->view();
-        QTRY_VERIFY(list->isVisible());
-        if (route == "popup click") {
-            const QRect item = list->visualRect(list->model()->index(1, 0));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-        } else {
-            QTest::keyClick(list, Qt::Key_Down);
-            QTest::keyClick(list, Qt::Key_Return);
-        }
-        QTRY_VERIFY(!list->isVisible());
-    }
+    act(combo);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(files->pattern(), pattern);
     if (pattern == "*.83B") {
@@ -303,23 +350,20 @@ void TestFileChoices::comboRunsOnlyWhenAnItemIsChosen()
 
 void TestFileChoices::loadRefusesWhatIsNotARegularFile_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<MakeSpecial>("make");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("named pipe") << "named pipe" << "named pipe";
-    QTest::newRow("link to a named pipe") << "link to a named pipe" << "named pipe";
-    QTest::newRow("device") << "device" << "device";
-    QTest::newRow("socket") << "socket" << "socket";
-    QTest::newRow("folder") << "folder" << "folder";
+    for (const SpecialKind &kind : specialKinds())
+        QTest::newRow(kind.name) << kind.make << QString::fromLatin1(kind.reason);
+    QTest::newRow("folder") << MakeSpecial(makeFolder) << QStringLiteral("folder");
 }
 
 void TestFileChoices::loadRefusesWhatIsNotARegularFile()
 {
-    QFETCH(QString, kind);
+    QFETCH(MakeSpecial, make);
     QFETCH(QString, reason);
     const QString target = home() + "/special.83B";
-    QString why;
-    if (!makeSpecial(kind, target, &why))
-        QSKIP(qPrintable(why));  // mknod needs root
+    if (!make(target))  // mknod needs root
+        QSKIP(qPrintable(QStringLiteral("cannot make %1: %2").arg(target, qt_error_string(errno))));
     editor->white_click(9);
     LoadDialog *dialog = openLoadIn(home());
     QVERIFY(dialog);
@@ -343,41 +387,60 @@ void TestFileChoices::loadRefusesWhatIsNotARegularFile()
 
 void TestFileChoices::saveRefusesWhatIsNotARegularFile_data()
 {
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Step>("open");
+    QTest::addColumn<WindowId>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<MakeSpecial>("make");
     QTest::addColumn<QString>("reason");
-    for (const char *dialog : {"Save", "export"}) {
-        QTest::addRow("%s, named pipe", dialog) << dialog << "named pipe" << "named pipe";
-        QTest::addRow("%s, link to a named pipe", dialog)
-                << dialog << "link to a named pipe" << "named pipe";
-        QTest::addRow("%s, device", dialog) << dialog << "device" << "device";
-        QTest::addRow("%s, socket", dialog) << dialog << "socket" << "socket";
+    QTest::addColumn<bool>("leavesPipe");
+    QTest::addColumn<QString>("pipeSuffix");
+    const struct {
+        const char *name;
+        Step open;
+        WindowId id;
+        const char *field;
+        const char *ok;
+    } dialogs[] = {
+        {"Save", [](EditorWindow *e, WindowRegistry *) { e->Command1_Click(); }, WindowId::Save,
+         "Path", "Command1"},
+        {"export", [](EditorWindow *e, WindowRegistry *) { e->exportmen_Click(); },
+         WindowId::Export, "Text1", "ButtonOk"},
+    };
+    for (const auto &dialog : dialogs) {
+        for (const SpecialKind &kind : specialKinds()) {
+            QTest::addRow("%s, %s", dialog.name, kind.name)
+                << dialog.open << dialog.id << QString::fromLatin1(dialog.field)
+                << QString::fromLatin1(dialog.ok) << kind.make << QString::fromLatin1(kind.reason)
+                << kind.leavesPipe << QString::fromLatin1(kind.pipeSuffix);
+        }
     }
 }
 
 void TestFileChoices::saveRefusesWhatIsNotARegularFile()
 {
-    QFETCH(QString, dialog);
-    QFETCH(QString, kind);
+    QFETCH(Step, open);
+    QFETCH(WindowId, dialog);
+    QFETCH(QString, field);
+    QFETCH(QString, ok);
+    QFETCH(MakeSpecial, make);
     QFETCH(QString, reason);
+    QFETCH(bool, leavesPipe);
+    QFETCH(QString, pipeSuffix);
     QVERIFY(QDir(home()).mkdir(QStringLiteral("Out")));
     const QString target = home() + "/Out/special";
-    QString why;
-    if (!makeSpecial(kind, target, &why))
-        QSKIP(qPrintable(why));
+    if (!make(target))
+        QSKIP(qPrintable(QStringLiteral("cannot make %1: %2").arg(target, qt_error_string(errno))));
     const QStringList before = QDir(home() + "/Out").entryList(QDir::AllEntries | QDir::System
                                                                 | QDir::Hidden | QDir::NoDotAndDotDot);
     editor->update_Click();
-    const bool save = dialog == "Save";
-    save ? editor->Command1_Click() : editor->exportmen_Click();
-    QWidget *shown = windows->loaded(save ? WindowId::Save : WindowId::Export);
+    open(editor, windows.get());
+    QWidget *shown = windows->loaded(dialog);
     QVERIFY(shown && shown->isVisible());
-    QWidget *field = nullptr;
-    QWidget *ok = nullptr;
-    QVERIFY2(control(shown, save ? "Path" : "Text1", &field, &why), qPrintable(why));
-    QVERIFY2(control(shown, save ? "Command1" : "ButtonOk", &ok, &why), qPrintable(why));
-    qobject_cast<QLineEdit *>(field)->setText(target);
-    QTest::mouseClick(ok, Qt::LeftButton);
+    FIND_CONTROL(QLineEdit, path, shown, field);
+    FIND_CONTROL(QPushButton, okButton, shown, ok);
+    path->setText(target);
+    click(okButton);
 
     QCOMPARE(platform.errors.size(), 1);
     QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
@@ -389,8 +452,8 @@ void TestFileChoices::saveRefusesWhatIsNotARegularFile()
                                              | QDir::NoDotAndDotDot),
              before);
     QVERIFY(!QFileInfo(target).isFile());
-    if (kind.contains("pipe"))
-        QVERIFY(isFifo(kind == "named pipe" ? target : target + ".fifo"));
+    if (leavesPipe)
+        QVERIFY(isFifo(target + pipeSuffix));
 }
 
 QTEST_MAIN(TestFileChoices)

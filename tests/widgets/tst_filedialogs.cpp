@@ -6,6 +6,7 @@
 #include "files/savedialog.h"
 #include "support/cells.h"
 #include "support/controls.h"
+#include "support/filesizelimit.h"
 #include "support/testfiles.h"
 #include "support/windowsfixture.h"
 
@@ -58,6 +59,9 @@ Controls controlsOf(QWidget *dialog)
     return found;
 }
 
+// How a row leaves a dialog whose controls are given.
+using DialogExit = std::function<void(QWidget *dialog, const Controls &controls)>;
+
 }
 
 class TestFileDialogs : public QObject, private WindowsFixture
@@ -94,7 +98,6 @@ private slots:
 private:
     SaveDialog *openSave(bool fromMenu = true);
     LoadDialog *openLoad(bool fromMenu = true);
-    static void click(QWidget *button);
 };
 
 void TestFileDialogs::init()
@@ -123,11 +126,6 @@ LoadDialog *TestFileDialogs::openLoad(bool fromMenu)
 {
     fromMenu ? editor->Openmen_Click() : editor->Command2_Click();
     return qobject_cast<LoadDialog *>(windows->loaded(WindowId::Load));
-}
-
-void TestFileDialogs::click(QWidget *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void TestFileDialogs::firstOpeningFillsDefaultPath_data()
@@ -243,14 +241,25 @@ void TestFileDialogs::handOffRestoresEditor_data()
 {
     QTest::addColumn<bool>("load");
     QTest::addColumn<bool>("fromMenu");
-    QTest::addColumn<QString>("exit");
+    QTest::addColumn<DialogExit>("exit");
+    QTest::addColumn<bool>("unloads");
+    QTest::addColumn<QString>("pathLeft");  // "~" stands for the home folder
+    const struct {
+        const char *name;
+        DialogExit exit;
+        bool unloads;
+        const char *pathLeft;
+    } exits[] = {
+        {"Ok", [](QWidget *, const Controls &c) { click(c.ok); }, false, "~/filename.83B"},
+        {"Cancel", [](QWidget *, const Controls &c) { click(c.cancel); }, false, " "},
+        {"frame close", [](QWidget *dialog, const Controls &) { dialog->close(); }, true, ""},
+    };
     for (bool load : {false, true}) {
         for (bool fromMenu : {true, false}) {
-            for (const char *exit : {"Ok", "Cancel", "frame close"}) {
-                const QString name = QStringLiteral("%1 %2, %3")
-                                         .arg(load ? "load" : "save",
-                                              fromMenu ? "from the menu" : "by the button", exit);
-                QTest::newRow(qPrintable(name)) << load << fromMenu << QString(exit);
+            for (const auto &exit : exits) {
+                QTest::addRow("%s %s, %s", load ? "load" : "save",
+                              fromMenu ? "from the menu" : "by the button", exit.name)
+                    << load << fromMenu << exit.exit << exit.unloads << QString(exit.pathLeft);
             }
         }
     }
@@ -260,7 +269,9 @@ void TestFileDialogs::handOffRestoresEditor()
 {
     QFETCH(bool, load);
     QFETCH(bool, fromMenu);
-    QFETCH(QString, exit);
+    QFETCH(DialogExit, exit);
+    QFETCH(bool, unloads);
+    QFETCH(QString, pathLeft);
     QVERIFY(writeFile(home() + "/filename.83B", checkerFile));
     // The user was on the copy button; the editor hands it the focus back.
     FIND_CONTROL(QWidget, copy, editor, "copy");
@@ -274,23 +285,18 @@ void TestFileDialogs::handOffRestoresEditor()
     QVERIFY2(controls.failure.isEmpty(), qPrintable(controls.failure));
 
     QPointer<QWidget> guard(dialog);
-    if (exit == "Ok")
-        click(controls.ok);
-    else if (exit == "Cancel")
-        click(controls.cancel);
-    else
-        dialog->close();
+    exit(dialog, controls);
 
     QVERIFY(editor->isVisible());
     QVERIFY(editor->isEnabled());
     QCOMPARE(editor->focusWidget(), copy);
     QVERIFY(platform.errors.isEmpty());
-    if (exit == "frame close") {
-        QTRY_VERIFY(!guard);  // unloaded
+    if (unloads) {
+        QTRY_VERIFY(!guard);
     } else {
         QVERIFY(!dialog->isVisible());
         QVERIFY(!dialog->isEnabled());
-        QCOMPARE(controls.path->text(), exit == "Ok" ? home() + "/filename.83B" : QStringLiteral(" "));
+        QCOMPARE(controls.path->text(), pathLeft.replace(QLatin1Char('~'), home()));
     }
 }
 
@@ -341,30 +347,33 @@ void TestFileDialogs::frameCloseUnloadsAndReloads()
 
 void TestFileDialogs::saveWritesBoxTextAndLineEnd_data()
 {
-    QTest::addColumn<QString>("step");
+    QTest::addColumn<Step>("step");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("after update") << "update"
-                                  << QByteArray(".db %10000001\r\n").repeated(8);
-    QTest::newRow("right after start") << "start" << QByteArray("    Binary Box\r\n\r\n");
-    QTest::newRow("after New") << "new" << QByteArray("    Binary Box\r\n");
+    QTest::newRow("after update")
+        << Step([](EditorWindow *e, WindowRegistry *) { e->update_Click(); })
+        << QByteArray(".db %10000001\r\n").repeated(8);
+    QTest::newRow("right after start") << Step() << QByteArray("    Binary Box\r\n\r\n");
+    QTest::newRow("after New")
+        << Step([](EditorWindow *e, WindowRegistry *) { e->Newmen_Click(); })
+        << QByteArray("    Binary Box\r\n");
     QTest::newRow("cells clicked after update are not saved")
-        << "update, then click" << QByteArray(".db %10000001\r\n").repeated(8);
+        << Step([](EditorWindow *e, WindowRegistry *) {
+               e->update_Click();
+               e->white_click(20);
+           })
+        << QByteArray(".db %10000001\r\n").repeated(8);
 }
 
 void TestFileDialogs::saveWritesBoxTextAndLineEnd()
 {
-    QFETCH(QString, step);
+    QFETCH(Step, step);
     QFETCH(QByteArray, bytes);
     for (int row = 1; row <= 8; ++row) {
         editor->white_click(cellNumber(row, 1));
         editor->white_click(cellNumber(row, 8));
     }
-    if (step.startsWith("update"))
-        editor->update_Click();
-    if (step == "new")
-        editor->Newmen_Click();
-    if (step.endsWith("click"))
-        editor->white_click(20);
+    if (step)
+        step(editor, windows.get());
 
     SaveDialog *dialog = openSave();
     const Controls save = controlsOf(dialog);
@@ -393,22 +402,24 @@ void TestFileDialogs::saveReplacesLongerFile()
 void TestFileDialogs::failedSaveKeepsEverything_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("under a regular file") << "Sprites/ship.83B/inner.83B";
-    QTest::newRow("missing folder") << "No Such Folder/filename.83B";
-    QTest::newRow("a folder") << "Sprites";
-    QTest::newRow("blank") << " ";
-    QTest::newRow("empty") << "";
-    QTest::newRow("read-only file") << "Sprites/locked.83B";
+    QTest::addColumn<bool>("byPermissions");  // refused only for want of permission
+    QTest::newRow("under a regular file") << "Sprites/ship.83B/inner.83B" << false;
+    QTest::newRow("missing folder") << "No Such Folder/filename.83B" << false;
+    QTest::newRow("a folder") << "Sprites" << false;
+    QTest::newRow("blank") << " " << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("read-only file") << "Sprites/locked.83B" << true;
 }
 
 void TestFileDialogs::failedSaveKeepsEverything()
 {
     QFETCH(QString, target);
+    QFETCH(bool, byPermissions);
     const QString locked = home() + "/Sprites/locked.83B";
     QVERIFY(writeFile(locked, checkerFile));
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner));
     const bool asRoot = geteuid() == 0;
-    if (target.contains("locked") && asRoot)
+    if (byPermissions && asRoot)
         QSKIP("root may write any file");
 
     const QString full = target.trimmed().isEmpty() ? target : home() + '/' + target;

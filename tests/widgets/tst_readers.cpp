@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QtTest>
 
-#include <functional>
 
 // What a screen reader reads of the Binary Box fields, the windows and the
 // combo boxes and lists, through Qt's accessibility interfaces as the
@@ -41,8 +40,6 @@ private:
 };
 
 namespace {
-
-using Step = std::function<void(EditorWindow *, WindowRegistry *)>;
 
 // The eight .db lines of a grid whose set cells are given, as the field shows
 // them: one "\n" between lines.

@@ -1,6 +1,6 @@
 #include "gridaccessible.h"
 
-#include "spritegrid.h"
+#include "editor/spritegrid.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -104,22 +104,6 @@ GridAccessible::~GridAccessible()
         if (id != 0)
             QAccessible::deleteAccessibleInterface(id);
     }
-}
-
-QAccessibleInterface *GridAccessible::create(const QString &, QObject *object)
-{
-    if (auto *grid = qobject_cast<SpriteGrid *>(object))
-        return new GridAccessible(grid);
-    return nullptr;
-}
-
-void GridAccessible::cellChanged(SpriteGrid *grid, int k)
-{
-    QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(grid)->child(k - 1);
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(cell, changed);
-    QAccessible::updateAccessibility(&event);
 }
 
 void *GridAccessible::interface_cast(QAccessible::InterfaceType type)

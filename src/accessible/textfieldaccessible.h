@@ -14,9 +14,6 @@ class TextFieldAccessible : public QAccessibleWidget, public QAccessibleTextInte
 public:
     explicit TextFieldAccessible(QWidget *field);
 
-    // For QAccessible::installFactory: an interface for each TextField.
-    static QAccessibleInterface *create(const QString &className, QObject *object);
-
     void *interface_cast(QAccessible::InterfaceType t) override;
     QAccessible::State state() const override;
     // The value is the field's exact text, line ends as stored.

@@ -1,15 +1,25 @@
-#include "readerinterfaces.h"
+#include "accessiblefactory.h"
 
 #include "comboboxaccessible.h"
+#include "gridaccessible.h"
+#include "textfieldaccessible.h"
 
+#include "app/textfield.h"
+#include "editor/spritegrid.h"
+
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
 
-QAccessibleInterface *createReaderInterface(const QString &className, QObject *object)
+QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
+    if (auto *grid = qobject_cast<SpriteGrid *>(widget))
+        return new GridAccessible(grid);
+    if (auto *field = qobject_cast<TextField *>(widget))
+        return new TextFieldAccessible(field);
     if (className == QLatin1String("QComboBox"))
         return new ComboBoxAccessible(widget);
     // Reached for a window whose own classes no factory serves. A window of a
@@ -20,4 +30,13 @@ QAccessibleInterface *createReaderInterface(const QString &className, QObject *o
         && (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog))
         return new QAccessibleWidget(widget, QAccessible::Dialog);
     return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&accessibleInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }

@@ -19,11 +19,6 @@ public:
     explicit GridAccessible(SpriteGrid *grid);
     ~GridAccessible() override;
 
-    // For QAccessible::installFactory: the interface of each SpriteGrid.
-    static QAccessibleInterface *create(const QString &className, QObject *object);
-    // Tells readers that cell k of grid changed state.
-    static void cellChanged(SpriteGrid *grid, int k);
-
     void *interface_cast(QAccessible::InterfaceType type) override;
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;

@@ -1,6 +1,6 @@
 #include "textfieldaccessible.h"
 
-#include "textfield.h"
+#include "app/textfield.h"
 
 TextFieldAccessible::TextFieldAccessible(QWidget *field)
     : QAccessibleWidget(field, QAccessible::EditableText)
@@ -10,13 +10,6 @@ TextFieldAccessible::TextFieldAccessible(QWidget *field)
 const TextField *TextFieldAccessible::field() const
 {
     return static_cast<const TextField *>(widget());
-}
-
-QAccessibleInterface *TextFieldAccessible::create(const QString &, QObject *object)
-{
-    if (auto *field = qobject_cast<TextField *>(object))
-        return new TextFieldAccessible(field);
-    return nullptr;
 }
 
 void *TextFieldAccessible::interface_cast(QAccessible::InterfaceType t)

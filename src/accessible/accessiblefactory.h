@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QAccessibleInterface;
+class QObject;
+
+// What a screen reader sees of the program's own widgets, and of Qt's where
+// Qt's interfaces mislead it:
+// - the sprite grid is a table of 64 check boxes (GridAccessible);
+// - a read-only text field is a multi-line text (TextFieldAccessible);
+// - every combo box is named by its accessible name, not by its current text
+//   (ComboBoxAccessible);
+// - each window other than the editor is a plain QWidget, which Qt reports as
+//   a "filler"; it is reported as a dialog named by its caption. The editor
+//   (a QMainWindow, a frame) and message boxes (alerts) keep Qt's roles.
+QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
+
+// Hands accessibleInterface() to Qt. Qt keeps every factory it is given, so
+// it goes in once per process however often this is called.
+void installAccessibleFactory();
