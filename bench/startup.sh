@@ -5,7 +5,10 @@
 # load falls on both alike. startwatch times each from exec to its window
 # mapped and first painted and reads its peak memory (VmHWM) and the CPU time
 # it has used at that moment; the CPU time shows the program's own share when
-# other work slows the machine down.
+# other work slows the machine down. Times swing by several per cent between
+# runs, so the start-up work is counted too, as instructions under valgrind's
+# callgrind from exec until the window is mapped, painted and idle: a figure
+# that hardly changes from run to run.
 #
 #     bench/startup.sh BUILD_FOLDER [ROUNDS]
 set -euo pipefail
@@ -18,6 +21,7 @@ minimal="$build/bench/minimalwindow"
 for program in "$watch" "$vandrel" "$minimal"; do
     [ -x "$program" ] || { echo "$0: $program is not built" >&2; exit 2; }
 done
+command -v valgrind >/dev/null || { echo "$0: valgrind is missing" >&2; exit 2; }
 
 scratch=$(mktemp -d)
 xvfb_pid=
@@ -81,4 +85,24 @@ awk -v rounds="$rounds" -v vt="$vt" -v vm="$vm" -v mt="$mt" -v mm="$mm" -v vc="$
     printf "  %-26s %10.4f %18.4f %14.4f\n", "ratio Vandrel / minimal", tr, mr, cr
     printf "  %-26s %10s %18s %14s\n", "goal", "<= 1.03", "<= 1.03", ""
     printf "  %-26s %10s %18s %14s\n", "met", (tr <= 1.03 ? "yes" : "NO"), (mr <= 1.03 ? "yes" : "NO"), ""
+}'
+
+# The instructions one start executes, all threads together.
+instructions() {
+    local program=$1 out
+    out="$scratch/callgrind.$(basename "$program")"
+    "${run_env[@]}" "$watch" -t 900000 -i valgrind --tool=callgrind --callgrind-out-file="$out" \
+        "$program" >/dev/null 2>>"$scratch/errors" \
+        || { echo "$0: $program did not come to rest under callgrind:" >&2; cat "$scratch/errors" >&2; exit 1; }
+    awk '/^(summary|totals):/ { print $2; exit }' "$out"
+}
+vi=$(instructions "$vandrel")
+mi=$(instructions "$minimal")
+awk -v vi="$vi" -v mi="$mi" 'BEGIN {
+    goal = 1.10; aim = 1.08
+    printf "\nStart-up work, exec to the first window mapped, painted and idle (instructions, valgrind callgrind)\n"
+    printf "  %-26s %16.0f\n", "Vandrel", vi
+    printf "  %-26s %16.0f\n", "minimal Qt window", mi
+    r = vi / mi
+    printf "  %-26s %16.4f   goal <= %.2f (aim %.2f)   met %s\n", "ratio Vandrel / minimal", r, goal, aim, (r <= goal ? "yes" : "NO")
 }'

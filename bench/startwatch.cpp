@@ -2,7 +2,7 @@
 // time from exec to its first top-level window being mapped and painted, and
 // its peak memory at that moment.
 //
-//     startwatch [-t timeout_ms] program [argument...]
+//     startwatch [-t timeout_ms] [-i] program [argument...]
 //
 // prints "<milliseconds> <VmHWM in kB> <CPU milliseconds>" and ends the
 // program. The CPU time (all its threads, from /proc/PID/task/*/schedstat)
@@ -12,8 +12,12 @@
 // created and mapped, puts a DAMAGE monitor on each new one, and takes the
 // first damage to a mapped window (the program's first flush of its painted
 // backing store) as "painted". The program is stopped with SIGSTOP at once, so
-// its VmHWM is read as it was then. Exit status 0 on success, 1 on timeout or
-// when the program ends first, 2 on a usage or display error.
+// its VmHWM is read as it was then. With -i it goes on instead until the
+// program is idle (no CPU time used for half a second), then ends it with
+// SIGTERM: a program run under valgrind's callgrind then writes its counts for
+// the whole start-up, and the peak memory is not read (0). Exit status 0 on
+// success, 1 on timeout, when the program ends first or does not come to rest,
+// 2 on a usage or display error.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -78,6 +82,29 @@ void endChild(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+// Waits until the program has used less than a millisecond of CPU time in
+// half a second, then asks it to end and waits for it; false when it ended
+// before or the deadline passed.
+bool endWhenIdle(pid_t pid, double deadline)
+{
+    double before = cpuMs(pid);
+    while (nowMs() < deadline) {
+        usleep(500 * 1000);
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return false;
+        const double now = cpuMs(pid);
+        if (now - before < 1.0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            return true;
+        }
+        before = now;
+    }
+    endChild(pid);
+    return false;
+}
+
 struct Free {
     void operator()(void *p) const { std::free(p); }
 };
@@ -87,13 +114,18 @@ struct Free {
 int main(int argc, char *argv[])
 {
     int timeoutMs = 30000;
+    bool untilIdle = false;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "-t") == 0) {
-        timeoutMs = std::atoi(argv[2]);
-        first = 3;
+    if (argc > first + 1 && std::strcmp(argv[first], "-t") == 0) {
+        timeoutMs = std::atoi(argv[first + 1]);
+        first += 2;
+    }
+    if (argc > first && std::strcmp(argv[first], "-i") == 0) {
+        untilIdle = true;
+        ++first;
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: startwatch [-t timeout_ms] program [argument...]\n");
+        std::fprintf(stderr, "usage: startwatch [-t timeout_ms] [-i] program [argument...]\n");
         return 2;
     }
 
@@ -175,6 +207,15 @@ int main(int argc, char *argv[])
             auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event.get());
             if (mapped.count(notify->drawable)) {
                 const double elapsed = nowMs() - start;
+                if (untilIdle) {
+                    const double cpu = cpuMs(child);
+                    const bool ended = endWhenIdle(child, start + timeoutMs);
+                    std::printf("%.2f %ld %.2f\n", elapsed, 0L, cpu);
+                    xcb_disconnect(connection);
+                    if (!ended)
+                        std::fprintf(stderr, "startwatch: the program did not come to rest\n");
+                    return ended ? 0 : 1;
+                }
                 kill(child, SIGSTOP);
                 const long peak = peakKb(child);
                 const double cpu = cpuMs(child);

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build-bench"
 rounds=${1:-21}
 
-for package in libbenchmark-dev libxcb-damage0-dev xvfb; do
+for package in libbenchmark-dev libxcb-damage0-dev xvfb valgrind; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
         || { echo "$0: $package is missing; run: bash scripts/setup.sh test" >&2; exit 2; }
 done

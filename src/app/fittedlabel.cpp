@@ -2,25 +2,6 @@
 
 #include "app/shrinkfont.h"
 
-#include <QRegularExpression>
-
-namespace {
-
-// The widest word of the text: word wrapping never breaks a word, so a word
-// wider than the box would be cut off at its edge.
-int widestWord(const QString &text, const QFont &font)
-{
-    // Breaks are at blanks and at the zero-width spaces a text may carry.
-    static const QRegularExpression breaks(QStringLiteral("[\\s\\x{200B}]+"));
-    const QFontMetrics metrics(font);
-    int widest = 0;
-    for (const QString &word : text.split(breaks, Qt::SkipEmptyParts))
-        widest = qMax(widest, metrics.horizontalAdvance(word));
-    return widest;
-}
-
-}
-
 FittedLabel::FittedLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setWordWrap(true);
@@ -34,12 +15,27 @@ void FittedLabel::resizeEvent(QResizeEvent *event)
     fitText();
 }
 
+QRect FittedLabel::uncoveredArea() const
+{
+    // A control placed over the label's box hides what lies under it, so the
+    // text must keep to the part left of the first one.
+    QRect area = contentsRect();
+    if (!parentWidget())
+        return area;
+    for (const QObject *child : parentWidget()->children()) {
+        const auto *sibling = qobject_cast<const QWidget *>(child);
+        if (!sibling || sibling == this || sibling->isHidden()
+            || qobject_cast<const QLabel *>(sibling) || !sibling->geometry().intersects(geometry())
+            || sibling->x() <= x())
+            continue;
+        area.setRight(qMin(area.right(), sibling->x() - x() - 1));
+    }
+    return area;
+}
+
 void FittedLabel::fitText()
 {
     const QFont desktop = parentWidget() ? parentWidget()->font() : QFont();
-    setFont(shrinkToFit(desktop, [this](const QFont &font) {
-        setFont(font);
-        return heightForWidth(width()) <= height()
-               && widestWord(text(), font) <= contentsRect().width();
-    }));
+    setFont(fitFont(desktop, text(), uncoveredArea().size(),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap));
 }

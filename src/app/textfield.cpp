@@ -1,5 +1,6 @@
 #include "textfield.h"
 
+#include "app/legibletext.h"
 #include "app/shrinkfont.h"
 
 #include <QAccessible>
@@ -117,13 +118,7 @@ int TextField::offsetAt(const QPoint &point) const
 
 void TextField::fitText()
 {
-    const QRect area = textArea();
-    const QString shown = shownText();
-    fitted = shrinkToFit(font(), [&](const QFont &font) {
-        const QRect needed = QFontMetrics(font).boundingRect(area, Qt::AlignLeft | Qt::AlignTop,
-                                                             shown);
-        return needed.width() <= area.width() && needed.height() <= area.height();
-    });
+    fitted = fitFont(font(), shownText(), textArea().size(), textFlags);
 }
 
 void TextField::paintEvent(QPaintEvent *event)
@@ -131,9 +126,14 @@ void TextField::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setFont(fitted);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::Text));
+    painter.setPen(textColour());
     painter.drawText(textArea(), textFlags, shownText());
+}
+
+QColor TextField::textColour() const
+{
+    return isEnabled() ? palette().color(QPalette::Active, QPalette::Text)
+                       : legibleDisabledText(palette(), backgroundRole());
 }
 
 void TextField::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QFrame>
 #include <QString>
@@ -9,7 +10,8 @@
 // was laid out for a small system font: where the desktop's font is larger,
 // the text is drawn smaller, down to a floor, so that its lines show whole;
 // what still does not fit wraps.
-// Disabled, it takes no focus and its clicks go to the window behind it.
+// Disabled, it takes no focus and its clicks go to the window behind it, and
+// its text looks inactive but stays readable.
 class TextField : public QFrame
 {
     Q_OBJECT
@@ -29,6 +31,9 @@ public:
     int offsetAt(const QPoint &point) const;
     // The font the text is drawn in.
     QFont shownFont() const { return fitted; }
+    // The colour the text is drawn in: disabled, as the field always is in
+    // the windows, dimmer than normal text, yet still plainly readable.
+    QColor textColour() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

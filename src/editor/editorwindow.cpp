@@ -304,7 +304,14 @@ void EditorWindow::changeEvent(QEvent *event)
 
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing the editor through its frame ends the program, without asking.
+    // Closing the editor through its frame ends the program, without asking;
+    // but while a file dialog is up the editor is disabled and, as it ignores
+    // every other input, it ignores the close too: the dialog and the sprite
+    // stay.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     host.platform().endProgram();
 }

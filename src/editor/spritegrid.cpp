@@ -77,6 +77,8 @@ void SpriteGrid::paintEvent(QPaintEvent *event)
 
 void SpriteGrid::mousePressEvent(QMouseEvent *event)
 {
+    // A new press ends whatever press came before, wherever it lands.
+    pressedCell = 0;
     const int k = cellAt(event->position().toPoint());
     if (k == 0) {
         // The gaps are the window's: the press goes on to it.
@@ -85,6 +87,24 @@ void SpriteGrid::mousePressEvent(QMouseEvent *event)
     }
     pressedCell = event->button() == Qt::LeftButton ? k : 0;
     event->accept();
+}
+
+bool SpriteGrid::event(QEvent *event)
+{
+    // A press whose release this grid will not see is over: the grid is
+    // hidden or disabled (a file dialog took the editor's place), or the
+    // mouse went elsewhere. Its release must not count as a click later.
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::EnabledChange:
+    case QEvent::UngrabMouse:
+    case QEvent::WindowDeactivate:
+        pressedCell = 0;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void SpriteGrid::mouseReleaseEvent(QMouseEvent *event)

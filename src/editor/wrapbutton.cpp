@@ -1,11 +1,29 @@
 #include "wrapbutton.h"
 
+#include "app/shrinkfont.h"
+
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 WrapButton::WrapButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
 {
     setAutoDefault(false);
+    // Fitted once the button has its size (its first resize event).
+    fitted = font();
+}
+
+QRect WrapButton::captionArea() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this)
+            .adjusted(2, 0, -2, 0);
+}
+
+void WrapButton::fitCaption()
+{
+    fitted = fitFont(font(), text(), captionArea().size(), captionFlags);
 }
 
 void WrapButton::paintEvent(QPaintEvent *)
@@ -16,7 +34,20 @@ void WrapButton::paintEvent(QPaintEvent *)
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
 
-    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    painter.drawItemText(area.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                         palette(), isEnabled(), text(), QPalette::ButtonText);
+    painter.setFont(fitted);
+    painter.drawItemText(captionArea(), captionFlags, palette(), isEnabled(), text(),
+                         QPalette::ButtonText);
+}
+
+void WrapButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    fitCaption();
+}
+
+void WrapButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitCaption();
 }

@@ -1,7 +1,16 @@
 #include "choicecombo.h"
 
+#include "app/shrinkfont.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
+
+namespace {
+// A text field keeps two pixels clear at each side of its text, and one for
+// the cursor after it; past that it scrolls.
+constexpr int fieldTextMargin = 2, cursorWidth = 1;
+}
 
 ChoiceCombo::ChoiceCombo(QWidget *parent) : QComboBox(parent)
 {
@@ -26,4 +35,36 @@ void ChoiceCombo::keyPressEvent(QKeyEvent *event)
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+QRect ChoiceCombo::textArea() const
+{
+    const QLineEdit *field = lineEdit();
+    QStyleOptionFrame panel;
+    panel.initFrom(field);
+    panel.lineWidth = field->hasFrame()
+            ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, field)
+            : 0;
+    const QRect contents = field->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &panel, field)
+                                   .marginsRemoved(field->textMargins());
+    return contents.adjusted(fieldTextMargin, 0, -fieldTextMargin - cursorWidth, 0);
+}
+
+void ChoiceCombo::resizeEvent(QResizeEvent *event)
+{
+    QComboBox::resizeEvent(event);
+    fitItems();
+}
+
+void ChoiceCombo::fitItems()
+{
+    // Every item shows whole when chosen, and so does the text shown now.
+    QStringList texts{currentText()};
+    for (int i = 0; i < count(); ++i)
+        texts << itemText(i);
+    QFont shown = parentWidget() ? parentWidget()->font() : QFont();
+    for (const QString &text : texts)
+        shown = fitFont(shown, text, textArea().size(), Qt::AlignLeft | Qt::AlignVCenter);
+    setFont(shown);
 }

@@ -10,7 +10,11 @@
 #include <QTest>
 
 #ifdef Q_OS_LINUX
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <sys/prctl.h>
 #endif
 
@@ -548,6 +552,75 @@ bool E2eHarness::clickAt(QPoint screen)
                      {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                       QString::number(screen.x()), QString::number(screen.y()),
                       QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool E2eHarness::pressAt(QPoint screen)
+{
+    return runToolOk(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                      QString::number(screen.x()), QString::number(screen.y()),
+                      QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+bool E2eHarness::releaseAt(QPoint screen)
+{
+    return runToolOk(QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                      QString::number(screen.x()), QString::number(screen.y()),
+                      QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+}
+
+bool E2eHarness::closeThroughFrame(quint64 window)
+{
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(qPrintable(displayName), &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return fail(QStringLiteral("cannot open the display %1").arg(displayName));
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    uint32_t eventMask = XCB_EVENT_MASK_NO_EVENT;
+    xcb_window_t destination = xcb_window_t(window);
+    if (withWindowManager) {
+        // What a taskbar or pager sends; openbox closes the window as from
+        // its close box, with WM_DELETE_WINDOW.
+        message.type = internAtom(connection, "_NET_CLOSE_WINDOW");
+        message.data.data32[0] = XCB_CURRENT_TIME;
+        message.data.data32[1] = 2;  // from a pager: the user's own request
+        destination = root;
+        eventMask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    } else {
+        message.type = internAtom(connection, "WM_PROTOCOLS");
+        message.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+    }
+    xcb_send_event(connection, 0, destination, eventMask, reinterpret_cast<const char *>(&message));
+    // A round trip: once answered, the server has sent the message on.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const bool sent = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return sent ? true : fail(QStringLiteral("cannot send the close to window %1").arg(window));
 }
 
 bool E2eHarness::key(const QString &keys)

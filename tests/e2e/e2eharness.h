@@ -84,6 +84,14 @@ public:
     bool clickAt(QPoint screen);
     bool clickAt(int x, int y) { return clickAt(QPoint(x, y)); }
     bool moveMouse(QPoint screen);
+    // The left button pressed, or released, at a point: the two halves of a
+    // click, with whatever the test does in between.
+    bool pressAt(QPoint screen);
+    bool releaseAt(QPoint screen);
+    // Asks for a window to close as its frame's close box does: under openbox
+    // through the window manager (which sends the window WM_DELETE_WINDOW),
+    // on the bare server with the WM_DELETE_WINDOW message itself.
+    bool closeThroughFrame(quint64 window);
     // xdotool key names, several separated by spaces: "ctrl+q", "Tab Return".
     bool key(const QString &keys);
     bool typeText(const QString &text);

@@ -89,6 +89,7 @@ constexpr QPoint saveOk(208 + 40, 48 + 16);
 constexpr QPoint saveCancel(208 + 40, 104 + 16);
 constexpr QPoint loadPathField(56 + 100, 144 + 9);
 constexpr QPoint loadOk(232 + 40, 48 + 16);
+constexpr QPoint loadCancel(232 + 40, 104 + 16);
 constexpr QPoint exportPathField(160 + 100, 176 + 9);
 constexpr QPoint exportOk(296 + 40, 128 + 16);
 

@@ -38,6 +38,8 @@ private slots:
     void clicksToggleCells();
     void backgroundClickChangesNoCell_data();
     void backgroundClickChangesNoCell();
+    void pressAndReleaseGestures_data();
+    void pressAndReleaseGestures();
     void copyRightAfterStartGivesDesignText();
     void updateThenCopyPutsBinaryBox_data();
     void updateThenCopyPutsBinaryBox();
@@ -141,6 +143,53 @@ void TestE2eEditor::backgroundClickChangesNoCell()
     // the background click has been handled too.
     QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(64)), e2e->failure());
     QVERIFY2(EditorScreen::waitForGrid(*e2e, {64}), e2e->failure());
+}
+
+void TestE2eEditor::pressAndReleaseGestures_data()
+{
+    // Screen points; what happens between the press and the release.
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<CellList>("expected");
+    const QPoint cell10 = EditorScreen::cellCentre(10);
+    const QPoint gapBeside10 = EditorScreen::cell(10).topRight() + QPoint(2, 11);
+    QTest::newRow("press and release on cell 10") << cell10 << cell10 << QString()
+                                                  << CellList{10};
+    QTest::newRow("press in the gap, release on cell 10") << gapBeside10 << cell10 << QString()
+                                                          << CellList{};
+    QTest::newRow("press on cell 10, Ctrl+O, release, Cancel, press in the gap, release on 10")
+            << cell10 << cell10 << QStringLiteral("load, release, cancel, press in the gap")
+            << CellList{};
+}
+
+void TestE2eEditor::pressAndReleaseGestures()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    QFETCH(QString, between);
+    QFETCH(CellList, expected);
+
+    QVERIFY2(e2e->pressAt(press), e2e->failure());
+    if (between == QLatin1String("load, release, cancel, press in the gap")) {
+        QVERIFY2(e2e->key(QStringLiteral("ctrl+o")), e2e->failure());
+        ShownWindow load;
+        QVERIFY2(e2e->waitForWindow(QStringLiteral("Load"), &load), e2e->failure());
+        QVERIFY2(e2e->waitForWindowHidden(editorTitle), e2e->failure());
+        QVERIFY2(e2e->releaseAt(press), e2e->failure());
+        QVERIFY2(e2e->clickAt(load.geometry.topLeft() + EditorScreen::loadCancel), e2e->failure());
+        QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
+        QVERIFY2(e2e->waitForFocus(editorTitle), e2e->failure());
+        QVERIFY2(e2e->pressAt(EditorScreen::cell(10).topRight() + QPoint(2, 11)), e2e->failure());
+    } else {
+        QVERIFY2(between.isEmpty(), qPrintable(between));
+    }
+    QVERIFY2(e2e->releaseAt(release), e2e->failure());
+
+    // Input is handled in order: once a later click on cell 64 shows, the
+    // gesture has been handled too.
+    QVERIFY2(e2e->clickAt(EditorScreen::cellCentre(64)), e2e->failure());
+    QVERIFY2(EditorScreen::waitForGrid(*e2e, expected + CellList{64}), e2e->failure());
 }
 
 void TestE2eEditor::copyRightAfterStartGivesDesignText()

@@ -18,6 +18,8 @@ private slots:
 
     void saveStartAfreshLoadBack();
     void buttonRouteKeepsEditorShownThenCancel();
+    void editorFrameClose_data();
+    void editorFrameClose();
     void refusedFileKeepsTheSprite();
     void exportWritesTheDemoSource();
 
@@ -110,6 +112,50 @@ void TestE2eFiles::buttonRouteKeepsEditorShownThenCancel()
     // Back in the editor, clicks work again.
     QVERIFY2(e2e->clickAt(cellCentre(30)), e2e->failure());
     QVERIFY2(waitForGrid(*e2e, {1, 30}), e2e->failure());
+}
+
+void TestE2eFiles::editorFrameClose_data()
+{
+    QTest::addColumn<bool>("saveUp");
+    QTest::newRow("enabled editor: the program ends") << false;
+    QTest::newRow("editor disabled behind Save: ignored, Save stays") << true;
+}
+
+void TestE2eFiles::editorFrameClose()
+{
+    QFETCH(bool, saveUp);
+    QVERIFY2(drawAndUpdate({1, 10}), e2e->failure());
+    QList<ShownWindow> editors;
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 1, &editors), e2e->failure());
+    ShownWindow dialog;
+    if (saveUp) {
+        QVERIFY2(e2e->clickAt(EditorScreen::saveButton()), e2e->failure());
+        QVERIFY2(e2e->waitForWindow(QStringLiteral("Save"), &dialog), e2e->failure());
+    }
+
+    QVERIFY2(e2e->closeThroughFrame(editors.first().id), e2e->failure());
+    if (!saveUp) {
+        int status = -1;
+        QVERIFY2(e2e->waitForExit(&status), e2e->failure());
+        QCOMPARE(status, 0);
+        return;
+    }
+    // Nothing shows that a close was ignored: give it the time it takes to
+    // arrive (through openbox, too) before looking.
+    QTest::qWait(1500);
+    QVERIFY(e2e->programRunning());
+    QVERIFY2(e2e->waitForWindow(QStringLiteral("Save")), e2e->failure());
+    QVERIFY2(e2e->waitForWindow(editorTitle), e2e->failure());
+    QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + saveCancel), e2e->failure());
+    QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Save")), e2e->failure());
+    QVERIFY2(waitForGrid(*e2e, {1, 10}), e2e->failure());
+
+    // Enabled again, the editor closes through its frame as before.
+    QVERIFY2(e2e->waitForFocus(editorTitle), e2e->failure());
+    QVERIFY2(e2e->closeThroughFrame(editors.first().id), e2e->failure());
+    int status = -1;
+    QVERIFY2(e2e->waitForExit(&status), e2e->failure());
+    QCOMPARE(status, 0);
 }
 
 void TestE2eFiles::refusedFileKeepsTheSprite()

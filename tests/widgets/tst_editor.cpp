@@ -25,6 +25,8 @@ private slots:
     void cellsAndControlsAtDesignPlaces();
     void menusAsDesigned();
     void clickTogglesExactlyOneCell();
+    void pressAndReleaseGestures_data();
+    void pressAndReleaseGestures();
     void updateRendersTheGrid();
     void newAndFillLeaveBoxSeparate();
     void copyCommandsTakeBoxNotGrid();
@@ -35,7 +37,8 @@ private slots:
     void shortcutsRunMenuItems();
     void quitAnsweredNoChangesNothing();
     void quitAnsweredYesEnds();
-    void frameCloseEnds();
+    void frameClose_data();
+    void frameClose();
 
 private:
     void clickCell(int k);
@@ -181,6 +184,71 @@ void TestEditor::clickTogglesExactlyOneCell()
     QCOMPARE(editor->cells(), cellsFrom({64}));
     QCOMPARE(platform.beeps, 0);
     QCOMPARE(editor->boxText(), QStringLiteral("    Binary Box\r\n"));
+}
+
+void TestEditor::pressAndReleaseGestures_data()
+{
+    // Points in the grid's own coordinates; what happens between the press and
+    // the release, as a user does it.
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<CellList>("expected");
+    const QPoint cell10 = SpriteGrid::cellRect(10).center();
+    const QPoint cell11 = SpriteGrid::cellRect(11).center();
+    const QPoint gapBeside10 = SpriteGrid::cellRect(10).topRight() + QPoint(2, 10);
+    QTest::newRow("press and release on cell 10") << cell10 << cell10 << QString() << CellList{10};
+    QTest::newRow("press on cell 10, release on cell 11") << cell10 << cell11 << QString()
+                                                          << CellList{};
+    QTest::newRow("press in the gap, release on cell 10") << gapBeside10 << cell10 << QString()
+                                                          << CellList{};
+    QTest::newRow("press on cell 10, release in the gap") << cell10 << gapBeside10 << QString()
+                                                          << CellList{};
+    QTest::newRow("press on cell 10, Ctrl+O, release, Cancel, press in the gap, release on 10")
+            << cell10 << cell10 << QStringLiteral("load, release, cancel, press in the gap")
+            << CellList{};
+    QTest::newRow("press on cell 10, editor disabled and enabled again")
+            << cell10 << cell10 << QStringLiteral("disable, enable") << CellList{};
+    QTest::newRow("press on cell 10, editor hidden and shown again")
+            << cell10 << cell10 << QStringLiteral("hide, show") << CellList{};
+    QTest::newRow("press on cell 10, right press and release on it")
+            << cell10 << cell10 << QStringLiteral("right click") << CellList{};
+}
+
+void TestEditor::pressAndReleaseGestures()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    QFETCH(QString, between);
+    QFETCH(CellList, expected);
+    SpriteGrid *grid = editor->grid();
+    QTest::mousePress(grid, Qt::LeftButton, {}, press);
+    if (between == QLatin1String("load, release, cancel, press in the gap")) {
+        QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+        QWidget *load = windows->loaded(WindowId::Load);
+        QVERIFY(load && QTest::qWaitForWindowActive(load));
+        QVERIFY(!editor->isVisible());
+        // The release lands on whatever is under the pointer now: Load.
+        QTest::mouseRelease(load, Qt::LeftButton, {}, QPoint(5, 5));
+        FIND_CONTROL(QWidget, cancel, load, "Command2");
+        click(cancel);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        QTest::mousePress(grid, Qt::LeftButton, {}, SpriteGrid::cellRect(10).topRight()
+                                                            + QPoint(2, 10));
+    } else if (between == QLatin1String("disable, enable")) {
+        windows->disable(WindowId::Sprite);
+        windows->enable(WindowId::Sprite);
+    } else if (between == QLatin1String("hide, show")) {
+        windows->hide(WindowId::Sprite);
+        windows->show(WindowId::Sprite);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+    } else if (between == QLatin1String("right click")) {
+        QTest::mouseClick(grid, Qt::RightButton, {}, press);
+    } else {
+        QVERIFY2(between.isEmpty(), qPrintable(between));
+    }
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, release);
+    QCOMPARE(editor->cells(), cellsFrom(expected));
 }
 
 void TestEditor::updateRendersTheGrid()
@@ -338,11 +406,40 @@ void TestEditor::quitAnsweredYesEnds()
     QCOMPARE(platform.ends, 1);
 }
 
-void TestEditor::frameCloseEnds()
+void TestEditor::frameClose_data()
 {
-    editor->close();
-    QCOMPARE(platform.ends, 1);
+    QTest::addColumn<bool>("saveUp");
+    QTest::newRow("enabled editor: the program ends") << false;
+    QTest::newRow("editor disabled behind Save: nothing happens") << true;
+}
+
+void TestEditor::frameClose()
+{
+    QFETCH(bool, saveUp);
+    clickCell(3);
+    FIND_CONTROL(QWidget, update, editor, "update");
+    click(update);
+    const QString rendered = editor->boxText();
+    if (saveUp) {
+        FIND_CONTROL(QWidget, save, editor, "Command1");
+        click(save);
+        QVERIFY(windows->loaded(WindowId::Save));
+        QVERIFY(QTest::qWaitForWindowActive(windows->loaded(WindowId::Save)));
+        QVERIFY(!editor->isEnabled());
+    }
+
+    // The close a window manager asks for, through the editor's native window.
+    const bool closed = editor->windowHandle()->close();
+
+    QCOMPARE(closed, !saveUp);
+    QCOMPARE(platform.ends, saveUp ? 0 : 1);
     QVERIFY(platform.questions.isEmpty());
+    if (saveUp) {
+        QVERIFY(editor->isVisible() && !editor->isEnabled());
+        VERIFY_SHOWN_AND_ENABLED(windows->loaded(WindowId::Save));
+        QCOMPARE(editor->cells(), cellsFrom({3}));
+        QCOMPARE(editor->boxText(), rendered);
+    }
 }
 
 QTEST_MAIN(TestEditor)
