@@ -10,7 +10,7 @@ mode=${1:-run}
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 test_packages=(xvfb xdotool xclip imagemagick x11-utils cpp npm
                clang libbenchmark-dev libxcb1-dev libxcb-damage0-dev
-               desktop-file-utils appstream dpkg-dev file lintian
+               desktop-file-utils appstream dpkg-dev file lintian pkg-config
                libz80ex-dev openbox valgrind
                at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
                weston qt6-wayland debootstrap debian-archive-keyring)
