@@ -10,9 +10,10 @@ mode=${1:-run}
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 test_packages=(xvfb xdotool xclip imagemagick x11-utils cpp npm
                clang libbenchmark-dev libxcb1-dev libxcb-damage0-dev
-               desktop-file-utils appstream dpkg-dev file lintian
+               desktop-file-utils appstream dpkg-dev file lintian pkg-config
                libz80ex-dev openbox valgrind
-               at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11)
+               at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
+               weston qt6-wayland debootstrap debian-archive-keyring)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -39,6 +40,12 @@ configure_and_build() {
     cmake --build "$build"
 }
 
+install_test_packages() {
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    # The fuzzers' runtime must match the installed clang's version.
+    install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
+}
+
 case "$mode" in
 run)
     install_missing "${build_packages[@]}"
@@ -46,9 +53,7 @@ run)
     exec "$build/src/vandrel"
     ;;
 test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
-    # The fuzzers' runtime must match the installed clang's version.
-    install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
+    install_test_packages
     configure_and_build -DBUILD_TESTING=ON
     "$here/scripts/npm-tools.sh"
     ctest --test-dir "$build" --output-on-failure
@@ -56,6 +61,10 @@ test)
     # and each fuzz target for a minute; each has its own build folder.
     bash "$here/scripts/check-sanitizers.sh"
     bash "$here/scripts/fuzz.sh"
+    ;;
+packages)
+    # Only what "test" installs; scripts/debian13.sh uses it inside its root.
+    install_test_packages
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """Vandrel through the desktop's accessibility bus, as a screen reader uses it.
 
-Starts a private X server, a private D-Bus session bus and the accessibility
-bus on it, then the vandrel binary given as the first argument. Every step
-goes through AT-SPI (pyatspi): objects are found by role and name, buttons
-and menu items are pressed by their actions, text is typed through the
-editable-text interface and read through the text interface. No mouse, no
-keys, no screen. Prints one line per check and a closing "N passed, N failed"
-line; exits non-zero on any failure. Every wait has a time limit, and every
-process the test starts ends with it.
+Starts a private X server (or, given --wayland, a headless Weston compositor),
+a private D-Bus session bus and the accessibility bus on it, then the vandrel
+binary given as the last argument. Every step goes through AT-SPI (pyatspi):
+objects are found by role and name, buttons and menu items are pressed by
+their actions, text is typed through the editable-text interface and read
+through the text interface. No mouse, no keys, no screen. Roles are compared
+by their value, as screen readers do: the names libatspi gives them change
+between its versions. Prints one line per check, one SKIP line for each check
+the display cannot support, and a closing "N passed, N failed" line; exits
+non-zero on any failure. Every wait has a time limit, and every process the
+test starts ends with it.
 """
 
 import os
@@ -44,8 +47,9 @@ class Desktop:
     process group of its own so that stop() ends it with everything it
     started."""
 
-    def __init__(self, binary):
+    def __init__(self, binary, wayland=False):
         self.binary = binary
+        self.wayland = wayland
         self.processes = []
         self.logs = []
         self.app = None
@@ -96,6 +100,34 @@ class Desktop:
         os.close(read_end)
         self.env["DISPLAY"] = ":" + number
 
+    def start_display(self):
+        if self.wayland:
+            self.start_wayland()
+        else:
+            self.start_x()
+
+    def start_wayland(self):
+        """A headless Weston drawing with pixman, its socket in the private
+        runtime folder. Weston 10 names its backends by module file, later
+        versions by a short name and the renderer by an option of its own."""
+        usage = subprocess.run(["weston", "--help"], capture_output=True, text=True,
+                               timeout=WAIT)
+        usage = usage.stdout + usage.stderr
+        backend = "headless-backend.so" if "headless-backend.so" in usage else "headless"
+        renderer = "--renderer=pixman" if "--renderer" in usage else "--use-pixman"
+        socket = "vandrel-wayland"
+        self._start("weston", ["weston", "--backend=" + backend, renderer,
+                               "--socket=" + socket, "--idle-time=0", "--no-config",
+                               "--width=1280", "--height=1024"],
+                    stdout=self._log("weston"), stderr=subprocess.STDOUT)
+        path = os.path.join(self.runtime, socket)
+        deadline = time.monotonic() + WAIT
+        while not os.path.exists(path):
+            if self.processes[-1][1].poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("weston did not start: " + self.log_tail("weston"))
+            time.sleep(0.05)
+        self.env["WAYLAND_DISPLAY"] = socket
+
     def start_session_bus(self):
         read_end, write_end = os.pipe()
         self._start("dbus-daemon", ["dbus-daemon", "--session", "--nofork",
@@ -130,7 +162,8 @@ class Desktop:
         # Qt 6.4 connects through org.a11y.Bus but, given the bus address
         # directly, never registers the program with it.
         env.pop("AT_SPI_BUS_ADDRESS", None)
-        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_QPA_PLATFORM="wayland" if self.wayland else "xcb",
                    QT_ACCESSIBILITY="1")
         self.app = subprocess.Popen([self.binary], env=env, stdin=subprocess.DEVNULL,
                                     stdout=self._log("vandrel"), stderr=subprocess.STDOUT,
@@ -188,8 +221,10 @@ class Reader:
     def __init__(self, desktop):
         self.desktop = desktop
         # pyatspi finds the accessibility bus through these.
-        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
-            os.environ[name] = desktop.env[name]
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                     "AT_SPI_BUS_ADDRESS"):
+            if name in desktop.env:
+                os.environ[name] = desktop.env[name]
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi, Gio, GLib
@@ -250,7 +285,10 @@ class Reader:
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
                 # The program started here, whatever name it gives itself.
-                if app is not None and app.get_process_id() == self.program_pid:
+                # A platform theme from another toolkit may register an empty
+                # application of its own under the same process id first.
+                if (app is not None and app.get_process_id() == self.program_pid
+                        and safe(lambda: app.get_toolkit_name()) == "Qt"):
                     return app
             return None
         self.app = self.wait_for(program, WAIT * 2)
@@ -283,10 +321,19 @@ class Reader:
                     pass
         return found
 
+    def role(self, name):
+        """pyatspi's value for a role, by its constant's name ("push button"
+        is ROLE_PUSH_BUTTON)."""
+        return getattr(self.pyatspi, "ROLE_" + name.upper().replace(" ", "_"))
+
+    def is_role(self, node, *names):
+        role = safe(lambda: node.getRole())
+        return role is not None and any(role == self.role(name) for name in names)
+
     def find(self, root, role=None, name=None, showing=None):
         for node in self.descendants(root):
             try:
-                if role is not None and node.getRoleName() != role:
+                if role is not None and not self.is_role(node, role):
                     continue
                 if name is not None and node.name != name:
                     continue
@@ -298,7 +345,7 @@ class Reader:
         return None
 
     def find_all(self, root, role):
-        return [node for node in self.descendants(root) if safe(lambda: node.getRoleName()) == role]
+        return [node for node in self.descendants(root) if self.is_role(node, role)]
 
     def window(self, name):
         """The shown top-level window of that name."""
@@ -398,6 +445,11 @@ class Checks:
     def __init__(self):
         self.passed = 0
         self.failed = 0
+        self.skipped = 0
+
+    def skip(self, name, reason):
+        self.skipped += 1
+        print("SKIP  %s: %s" % (name, reason), flush=True)
 
     def check(self, name, ok, detail=""):
         if ok:
@@ -421,6 +473,10 @@ def sprite_text(cells):
         lines.append(".db %" + digits)
     return "\n".join(lines)
 
+
+# Why the keyboard-focus checks cannot run, or "" where they can: a headless
+# compositor has no seat, so no window of it ever holds the keyboard focus.
+NO_SEAT = ""
 
 # A small sprite: a frame's corners, the diagonal, and one odd cell.
 SPRITE = {(1, 1), (1, 8), (8, 1), (8, 8), (2, 2), (3, 3), (4, 4), (5, 5), (6, 6),
@@ -451,7 +507,7 @@ class Session:
             return found
         for node in self.r.descendants(grid, depth=2):
             name = safe(lambda: node.name, "")
-            if name.startswith("Row ") and safe(lambda: node.getRoleName()) == "check box":
+            if name.startswith("Row ") and self.r.is_role(node, "check box"):
                 try:
                     row_part, column_part = name[4:].split(", column ")
                     found[(int(row_part), int(column_part))] = node
@@ -493,14 +549,14 @@ class Session:
     def start(self):
         editor = self.editor()
         self.c.check("the editor is a window named by its caption", editor is not None
-                     and editor.getRoleName() in ("frame", "window"),
+                     and self.r.is_role(editor, "frame", "window"),
                      describe(editor) if editor else "no window named Vandrel")
 
     def binary_box(self):
         box = self.box()
         if not self.c.check("Binary Box is found by its name", box is not None):
             return
-        self.c.equal("Binary Box is a text object", box.getRoleName(), "text")
+        self.c.check("Binary Box is a text object", self.r.is_role(box, "text"), describe(box))
         text = safe(lambda: self.r.text(box))
         self.c.equal("Binary Box reads its whole text through the text interface",
                      text, "    Binary Box\n")
@@ -524,7 +580,7 @@ class Session:
                                 window is not None):
                 continue
             self.c.check("%r is a dialog or window, not a filler" % caption,
-                         window.getRoleName() in ("dialog", "frame", "window"),
+                         self.r.is_role(window, "dialog", "frame", "window"),
                          describe(window))
             if caption in ("Save", "Load", "Export A Working ION Demo"):
                 self.lists_of(window, caption)
@@ -550,7 +606,7 @@ class Session:
                      "lists: %r" % [describe(n) for n in self.r.find_all(window, "list")])
         for combo in self.r.find_all(window, "combo box"):
             items = [safe(lambda: child.name) for child in self.r.descendants(combo, 3)
-                     if safe(lambda: child.getRoleName()) in ("list item", "menu item")]
+                     if self.r.is_role(child, "list item", "menu item")]
             self.c.check("%s: combo box %r is not named by a choice of its own"
                          % (caption, combo.name), combo.name and combo.name not in items,
                          "its choices: %r" % items)
@@ -647,10 +703,7 @@ class Session:
 
     def save(self, shown_text, path):
         save_button = self.button("Save Binary Box as...")
-        safe(lambda: save_button.queryComponent().grabFocus())
-        focused = self.c.check("a reader moves the focus to Save Binary Box as...",
-                               self.r.wait_for(lambda: self.r.has(save_button, "focused")),
-                               "focus is on %s" % self.focused_name())
+        focused = self.move_focus(save_button, "Save Binary Box as...")
         self.press("Save Binary Box as...")
         dialog = self.r.window("Save")
         if not self.c.check("Save Binary Box as... opens Save", dialog is not None):
@@ -669,9 +722,22 @@ class Session:
         self.c.equal("Ok writes the Binary Box text to the file", content, expected)
         self.c.check("Save goes away after Ok",
                      self.r.wait_for(lambda: not self.r.has(dialog, "showing")))
-        self.c.check("focus returns to Save Binary Box as... after Save",
-                     focused and self.r.wait_for(lambda: self.r.has(save_button, "focused"), 5),
-                     "focus is on %s" % self.focused_name())
+        self.focus_check("focus returns to Save Binary Box as... after Save", save_button,
+                         focused, 5)
+
+    def move_focus(self, node, name):
+        """Gives node the keyboard focus as a reader does; whether it took it."""
+        if not NO_SEAT:
+            safe(lambda: node.queryComponent().grabFocus())
+        return self.focus_check("a reader moves the focus to " + name, node)
+
+    def focus_check(self, name, node, earlier=True, seconds=WAIT):
+        if NO_SEAT:
+            self.c.skip(name, NO_SEAT)
+            return False
+        return self.c.check(name, earlier and self.r.wait_for(
+            lambda: self.r.has(node, "focused"), seconds),
+            "focus is on %s" % self.focused_name())
 
     def focused_name(self):
         for node in self.r.descendants(self.editor()):
@@ -686,10 +752,7 @@ class Session:
         cells = self.cells() if cells_ok else {}
         since = len(self.r.events)
         load_button = self.button("Load 83B File")
-        safe(lambda: load_button.queryComponent().grabFocus())
-        focused = self.c.check("a reader moves the focus to Load 83B File",
-                               self.r.wait_for(lambda: self.r.has(load_button, "focused")),
-                               "focus is on %s" % self.focused_name())
+        focused = self.move_focus(load_button, "Load 83B File")
         self.press("Load 83B File")
         dialog = self.r.window("Load")
         if not self.c.check("Load 83B File opens Load", dialog is not None):
@@ -730,9 +793,7 @@ class Session:
                          "heard %r" % sorted(names))
         else:
             self.c.check("the loaded cells read as checked", False, "no cells")
-        self.c.check("focus returns to Load 83B File after Load",
-                     focused and self.r.wait_for(lambda: self.r.has(load_button, "focused"), 5),
-                     "focus is on %s" % self.focused_name())
+        self.focus_check("focus returns to Load 83B File after Load", load_button, focused, 5)
 
     def fill_and_new(self, cells_ok):
         if not cells_ok:
@@ -763,7 +824,7 @@ class Session:
     def quit(self, program):
         self.menu("File", "Quit", modal=True)
         alert = self.r.wait_for(lambda: next(
-            (w for w in self.r.windows() if safe(lambda: w.getRoleName()) == "alert"
+            (w for w in self.r.windows() if self.r.is_role(w, "alert")
              and self.r.has(w, "showing")), None))
         if not self.c.check("Quit asks in an alert", alert is not None,
                             "windows: %r" % [describe(w) for w in self.r.windows()]):
@@ -776,7 +837,7 @@ class Session:
                      and program.poll() is None)
         self.menu("File", "Quit", modal=True)
         alert = self.r.wait_for(lambda: next(
-            (w for w in self.r.windows() if safe(lambda: w.getRoleName()) == "alert"
+            (w for w in self.r.windows() if self.r.is_role(w, "alert")
              and self.r.has(w, "showing")), None))
         if alert is not None:
             self.press("Yes", alert)
@@ -787,11 +848,11 @@ class Session:
         self.c.equal("Yes ends the program cleanly", code, 0)
 
 
-def run(binary):
+def run(binary, wayland):
     checks = Checks()
-    desktop = Desktop(binary)
+    desktop = Desktop(binary, wayland)
     try:
-        desktop.start_x()
+        desktop.start_display()
         desktop.start_session_bus()
         desktop.start_accessibility_bus()
         reader = Reader(desktop)
@@ -842,15 +903,23 @@ def step_safely(checks, name, step):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: screenreader.py /path/to/vandrel", file=sys.stderr)
+    global NO_SEAT
+    arguments = sys.argv[1:]
+    wayland = arguments[:1] == ["--wayland"]
+    if wayland:
+        arguments = arguments[1:]
+        NO_SEAT = "a headless compositor has no seat, so no window takes the keyboard focus"
+    if len(arguments) != 1:
+        print("usage: screenreader.py [--wayland] /path/to/vandrel", file=sys.stderr)
         return 2
     signal.signal(signal.SIGALRM, on_alarm)
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(number, on_terminate)
     signal.alarm(RUN_LIMIT)
-    checks = run(os.path.abspath(sys.argv[1]))
-    print("%d passed, %d failed" % (checks.passed, checks.failed), flush=True)
+    checks = run(os.path.abspath(arguments[0]), wayland)
+    print("%d passed, %d failed%s" % (checks.passed, checks.failed,
+                                      ", %d skipped" % checks.skipped if checks.skipped else ""),
+          flush=True)
     return 1 if checks.failed or not checks.passed else 0
 
 
