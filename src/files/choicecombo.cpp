@@ -63,8 +63,9 @@ void ChoiceCombo::fitItems()
     QStringList texts{currentText()};
     for (int i = 0; i < count(); ++i)
         texts << itemText(i);
+    const QSize area = textArea().size();
     QFont shown = parentWidget() ? parentWidget()->font() : QFont();
     for (const QString &text : texts)
-        shown = fitFont(shown, text, textArea().size(), Qt::AlignLeft | Qt::AlignVCenter);
+        shown = fitFont(shown, text, area, Qt::AlignLeft | Qt::AlignVCenter);
     setFont(shown);
 }
