@@ -67,7 +67,7 @@ packages)
     install_test_packages
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|packages" >&2
     exit 2
     ;;
 esac
