@@ -4,9 +4,10 @@
 # /var/cache/vandrel/debian13 by default), so later runs only bring it up to
 # date; a missing or half-made root is made again from nothing.
 #
-# The root gets proc, sys and dev (with dev/pts and dev/shm) as recursive bind
-# mounts made slaves, so unmounting them can never reach the host's own; every
-# one is undone on the way out, on failure and on a signal too.
+# The root is bound onto itself and gets proc, sys and dev (with dev/pts and
+# dev/shm), all as mounts made slaves, so unmounting them can never reach the
+# host's own; every one is undone on the way out, on failure and on a signal
+# too.
 #
 # usage: debian13.sh [COMMAND...]
 # With a command, runs it (through bash, in the copied clone, inside the root)
@@ -80,6 +81,12 @@ trap 'exit 129' HUP
 
 enter_root() {
     local dir
+    # The root bound onto itself is a mount of its own, so that inside it "/"
+    # is a mount as on a real system (the tests' write fence makes it
+    # read-only in a namespace of its own).
+    mount --bind "$root" "$root"
+    mounted+=("$root")
+    mount --make-rslave "$root"
     for dir in proc sys dev; do
         mkdir -p "$root/$dir"
         mount --rbind "/$dir" "$root/$dir"

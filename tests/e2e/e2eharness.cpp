@@ -265,6 +265,23 @@ bool E2eHarness::startWindowManager()
             QStringLiteral("openbox to manage the windows"), startTimeout);
 }
 
+bool E2eHarness::fenceAvailable(QString *why)
+{
+    QTemporaryDir folder;
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral(VANDREL_WRITE_FENCE), folder.path(), QStringLiteral("true")});
+    if (!probe.waitForFinished(startTimeout)) {
+        probe.kill();
+        probe.waitForFinished(stopTimeout);
+    }
+    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        return true;
+    *why = QString::fromLocal8Bit(probe.readAll()).trimmed();
+    return false;
+}
+
 bool E2eHarness::startProgram()
 {
     if (displayName.isEmpty())
@@ -275,7 +292,11 @@ bool E2eHarness::startProgram()
     const QString log = scratch.filePath(QStringLiteral("vandrel.log"));
     program.setStandardOutputFile(log);
     program.setStandardErrorFile(log, QIODevice::Append);
-    startGuarded(program, path, {});
+    if (fence.isEmpty())
+        startGuarded(program, path, {});
+    else
+        startGuarded(program, QStringLiteral("/bin/sh"),
+                     {QStringLiteral(VANDREL_WRITE_FENCE), fence, path});
     if (!program.waitForStarted(startTimeout))
         return fail(QStringLiteral("vandrel did not start: %1").arg(program.errorString()));
     programStarted = true;

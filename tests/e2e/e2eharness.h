@@ -56,6 +56,13 @@ public:
     // Whether openbox manages the windows.
     bool managed() const { return withWindowManager; }
 
+    // Called before start(): the program may then write only below folder
+    // (and its HOME, when that lies below it), every other mount being
+    // read-only for it, so that it can browse the machine but not change it.
+    // Needs root or user namespaces; fenceAvailable() says whether it can.
+    void writeOnlyInto(const QString &folder) { fence = folder; }
+    static bool fenceAvailable(QString *why);
+
     // The program's HOME, an empty temporary folder at start.
     QString homePath() const;
     // A temporary folder of the test's own, beside HOME.
@@ -157,6 +164,7 @@ private:
     bool withWindowManager = false;
     QProcess program;
     bool programStarted = false;
+    QString fence;
     std::vector<std::unique_ptr<QProcess>> clipboardServers;
     QByteArray failureText;
 };

@@ -1,10 +1,13 @@
 // A seeded, time-bounded soak of the real program, built with the sanitizers:
 // random clicks and keys over every shown window, random path texts (missing
 // folders, a folder, a named pipe, " ", non-ASCII names), good and refused
-// files, and Quit answered No. It passes when the program still runs at the
-// end, wrote no sanitizer report, and wrote no file outside the test's own
-// folders. VANDREL_SOAK_SEED replays a run; VANDREL_SOAK_SECONDS sets its
-// length (60 by default).
+// files, and Quit answered No. Clicks may browse to any drive and save
+// there, so the program runs behind a write fence: it may write only into
+// the test's own folder, and a save anywhere else meets a read-only file
+// system, which it must report like any refused path. The soak passes when
+// the program still runs at the end, wrote no sanitizer report, and no file
+// of its kind appeared outside the test's folder. VANDREL_SOAK_SEED replays
+// a run; VANDREL_SOAK_SECONDS sets its length (60 by default).
 #include "e2eharness.h"
 #include "editorscreen.h"
 #include "support/testfiles.h"
@@ -16,6 +19,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,9 +138,19 @@ void Soak::randomUseKeepsTheProgramSound()
     qInfo("soak seed %u for %d s; replay with VANDREL_SOAK_SEED=%u", seed, seconds, seed);
     QRandomGenerator random(seed);
 
+    QString why;
+    if (!E2eHarness::fenceAvailable(&why)) {
+        // Root can always make one; anyone else needs user namespaces.
+        if (::geteuid() == 0)
+            QFAIL(qPrintable(QStringLiteral("no write fence as root: ") + why));
+        QSKIP(qPrintable(QStringLiteral("no write fence without root or user namespaces, and "
+                                        "random saves would write into the machine: ")
+                         + why));
+    }
+    const QString own = e2e.scratchPath();
+    e2e.writeOnlyInto(own);
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     QVERIFY2(e2e.start(), e2e.failure());
-    const QString own = e2e.scratchPath();
     const QString home = e2e.homePath();
     QVERIFY(QDir(own).mkpath(QStringLiteral("folder")));
     QVERIFY(QDir(own).mkpath(QStringLiteral("Ünïcødé ß")));
@@ -159,6 +173,8 @@ void Soak::randomUseKeepsTheProgramSound()
             home + QStringLiteral("/huge.83B"),
             home + QStringLiteral("/new.83B"),
             QStringLiteral("relative.83B"),
+            // Beyond the fence: refused, and caught below should it land.
+            QDir::rootPath() + QStringLiteral("soak.83B"),
     };
     const QStringList keys{"Tab", "shift+Tab", "space", "Return", "Escape", "Down", "Up",
                            "End", "Home", "alt+Down", "BackSpace", "a", "ctrl+s", "ctrl+o",
