@@ -28,8 +28,8 @@ mount --bind "$folder" "$folder"
 tab=$(printf '\t')
 mounts=$(awk '{ for (i = 7; $i != "-"; ++i) {}; print $5 "\t" $6 "\t" $(i + 1) }' \
     /proc/self/mountinfo)
-pseudo=' proc sysfs cgroup cgroup2 devpts mqueue securityfs debugfs tracefs pstore bpf fusectl
-         configfs hugetlbfs binfmt_misc autofs efivarfs '
+pseudo=' proc sysfs cgroup cgroup2 devpts mqueue securityfs debugfs tracefs pstore bpf '
+pseudo="$pseudo"'fusectl configfs hugetlbfs binfmt_misc autofs efivarfs '
 
 while IFS=$tab read -r point options type; do
     point=$(printf '%b' "$point")
@@ -47,7 +47,7 @@ writable=
 while IFS=$tab read -r point options type; do
     point=$(printf '%b' "$point")
     case $point in "$folder" | "$folder"/*) continue ;; esac
-    case $(echo $pseudo) in "$type" | "$type "* | *" $type" | *" $type "*) continue ;; esac
+    case $pseudo in *" $type "*) continue ;; esac
     if [ -d "$point" ] && [ -w "$point" ]; then writable="$writable $point"; fi
 done <<EOF
 /${tab}rw${tab}root
