@@ -4,10 +4,10 @@
 # /var/cache/vandrel/debian13 by default), so later runs only bring it up to
 # date; a missing or half-made root is made again from nothing.
 #
-# The root is bound onto itself and gets proc, sys and dev (with dev/pts and
-# dev/shm), all as mounts made slaves, so unmounting them can never reach the
-# host's own; every one is undone on the way out, on failure and on a signal
-# too.
+# The root gets proc, sys and dev (with dev/pts and dev/shm) and nothing
+# else, as in a plain chroot; they are mounts made slaves, so unmounting them
+# can never reach the host's own, and every one is undone on the way out, on
+# failure and on a signal too.
 #
 # usage: debian13.sh [COMMAND...]
 # With a command, runs it (through bash, in the copied clone, inside the root)
@@ -26,26 +26,7 @@ fi
 
 log() { echo "debian13: $*"; }
 
-# The Debian mirror this machine's apt already uses (the archive, not the
-# security one), or Debian's own when the host has none.
-host_mirror() {
-    local codename uri
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    uri=$(awk -v suite="$codename" '
-        FNR == 1 { uris = "" }
-        /^deb[ \t]/ && $0 !~ /security/ {
-            for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/ && $i ~ /:\/\//) {
-                if ($(i + 1) == suite) { print $i; exit }
-                break
-            }
-        }
-        /^URIs:/ { uris = $2 }
-        /^Suites:/ && uris != "" && uris !~ /security/ {
-            for (i = 2; i <= NF; i++) if ($i == suite) { print uris; exit }
-        }' /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
-        2>/dev/null | head -n 1)
-    echo "${uri:-http://deb.debian.org/debian}"
-}
+. "$here/scripts/lib/mirror.sh"
 mirror=${VANDREL_DEBIAN_MIRROR:-$(host_mirror)}
 
 mounted=()
@@ -79,14 +60,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
+# Entered as a plain chroot enters a build root: "/" inside is no mount of
+# its own, as under pbuilder, and the tests must hold there too.
 enter_root() {
     local dir
-    # The root bound onto itself is a mount of its own, so that inside it "/"
-    # is a mount as on a real system (the tests' write fence makes it
-    # read-only in a namespace of its own).
-    mount --bind "$root" "$root"
-    mounted+=("$root")
-    mount --make-rslave "$root"
     for dir in proc sys dev; do
         mkdir -p "$root/$dir"
         mount --rbind "/$dir" "$root/$dir"

@@ -11,14 +11,33 @@
 # host's own.
 set -eu
 
-if [ "${1-}" != --inside ]; then
+self=$(realpath "$0")
+case ${1-} in
+--inside) shift ;;
+--entered) shift ;;
+*)
     if [ "$(id -u)" = 0 ]; then
-        exec unshare --mount --propagation private -- /bin/sh "$0" --inside "$@"
+        # Propagation is made private inside, once "/" is known to be a mount.
+        exec unshare --mount --propagation unchanged -- /bin/sh "$self" --inside "$@"
     fi
-    # Root in a user namespace of its own may bind and remount there.
-    exec unshare --map-root-user --mount --propagation private -- /bin/sh "$0" --inside "$@"
+    # Root in a user namespace of its own may bind and remount there; such a
+    # namespace gets the host's shared mounts as slaves, so nothing leaks out.
+    exec unshare --map-root-user --mount --propagation private -- /bin/sh "$self" --inside "$@"
+    ;;
+esac
+if ! awk '$5 == "/" { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+    # A plain chroot: "/" is a folder inside a mount that cannot be seen from
+    # here, so it can be neither made private nor remounted read-only, and a
+    # mount onto it could reach the host. So every mount that can be seen is
+    # made private, the root is bound onto /proc (a private mount now, so
+    # nothing propagates) and entered: there "/" is a mount of its own.
+    awk '{ print $5 }' /proc/self/mountinfo | while read -r point; do
+        mount --make-private "$(printf '%b' "$point")"
+    done
+    mount --rbind / /proc
+    exec chroot /proc /bin/sh "$self" --entered "$@"
 fi
-shift
+mount --make-rprivate /
 folder=$(realpath "$1")
 shift
 mount --bind "$folder" "$folder"
@@ -41,8 +60,7 @@ done <<EOF
 $mounts
 EOF
 
-# What a save could still reach: "/" (inside a chroot it need not be a mount
-# point of its own) and every real file system's mount.
+# What a save could still reach: "/" and every real file system's mount.
 writable=
 while IFS=$tab read -r point options type; do
     point=$(printf '%b' "$point")
