@@ -90,6 +90,7 @@ const char *E2eHarness::failure() const
 bool E2eHarness::fail(const QString &why)
 {
     failureText = why.toLocal8Bit();
+    failedAtDeadline = false;
     return false;
 }
 
@@ -365,7 +366,9 @@ bool E2eHarness::waitUntil(const std::function<bool(QString *)> &condition, cons
                                   .arg(what);
             if (!note.isEmpty())
                 why += QStringLiteral(": ") + note;
-            return fail(why);
+            fail(why);
+            failedAtDeadline = true;
+            return false;
         }
         QTest::qWait(pollInterval);
     }
@@ -379,7 +382,7 @@ bool E2eHarness::shownWindows(const QString &title, QList<ShownWindow> *windows)
     if (!programWindows(&all, &titles))
         return false;
     for (qsizetype i = 0; i < all.size(); ++i) {
-        if (titles[i] == title)
+        if (titles[i] == title && !all[i].popup)
             windows->append(all[i]);
     }
     return true;
@@ -402,11 +405,12 @@ bool E2eHarness::programWindows(QList<ShownWindow> *windows, QStringList *titles
         return false;
     const QList<QByteArray> ids = run.out.split('\n');
     for (const QByteArray &id : ids) {
-        ShownWindow window{id.trimmed().toULongLong(), QRect()};
+        ShownWindow window;
+        window.id = id.trimmed().toULongLong();
         QString netName, wmName;
         // A window that goes meanwhile has no names or place to read.
         if (window.id == 0 || !windowNames(window.id, &netName, &wmName)
-            || !windowGeometry(window.id, &window.geometry))
+            || !windowPlace(window.id, &window))
             continue;
         windows->append(window);
         titles->append(netName.isNull() ? wmName : netName);
@@ -414,7 +418,7 @@ bool E2eHarness::programWindows(QList<ShownWindow> *windows, QStringList *titles
     return true;
 }
 
-bool E2eHarness::windowGeometry(quint64 window, QRect *geometry)
+bool E2eHarness::windowPlace(quint64 window, ShownWindow *place)
 {
     // xwininfo, not xdotool: under a window manager xdotool adds the
     // window's offset in its frame once more.
@@ -422,6 +426,7 @@ bool E2eHarness::windowGeometry(quint64 window, QRect *geometry)
     if (!runToolOk(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)},
                    &out))
         return false;
+    QRect *geometry = &place->geometry;
     int found = 0;
     const QList<QByteArray> lines = out.split('\n');
     for (const QByteArray &line : lines) {
@@ -429,6 +434,8 @@ bool E2eHarness::windowGeometry(quint64 window, QRect *geometry)
         if (colon < 0)
             continue;
         const QByteArray name = line.left(colon).trimmed();
+        if (name == "Override Redirect State")
+            place->popup = line.mid(colon + 1).trimmed() == "yes";
         bool ok = false;
         const int value = line.mid(colon + 1).trimmed().toInt(&ok);
         if (!ok)
@@ -560,6 +567,105 @@ bool E2eHarness::waitForFocus(const QString &title, int timeoutMs)
             QStringLiteral("the keyboard focus on \"%1\"").arg(title), timeoutMs);
 }
 
+bool E2eHarness::waitForKeyboard(
+        const std::function<bool(const ShownWindow &, const QString &)> &accepts,
+        const QString &what, int timeoutMs, ShownWindow *holder)
+{
+    return waitUntil(
+            [&](QString *note) {
+                QList<ShownWindow> windows;
+                QStringList titles;
+                quint64 focused = 0;
+                if (!programWindows(&windows, &titles) || !focusedWindow(&focused))
+                    return false;
+                // While Qt has a popup open, it passes every key to the popup,
+                // whichever window the X server delivers it to.
+                qsizetype at = -1;
+                for (qsizetype i = 0; i < windows.size(); ++i) {
+                    if (windows[i].popup)
+                        at = i;
+                }
+                for (qsizetype i = 0; at < 0 && i < windows.size(); ++i) {
+                    if (windows[i].id == focused)
+                        at = i;
+                }
+                if (at < 0) {
+                    *note = QStringLiteral("the focus is on window %1, none of the program's")
+                                    .arg(focused);
+                    return false;
+                }
+                *note = QStringLiteral("the keyboard is with %1 %2 \"%3\"")
+                                .arg(windows[at].popup ? QStringLiteral("popup")
+                                                       : QStringLiteral("window"))
+                                .arg(windows[at].id)
+                                .arg(titles[at]);
+                if (!accepts(windows[at], titles[at]))
+                    return false;
+                if (holder)
+                    *holder = windows[at];
+                return true;
+            },
+            what, timeoutMs);
+}
+
+bool E2eHarness::keysTo(const QString &title, const QString &keys, int timeoutMs)
+{
+    return waitForKeyboard(
+                   [&](const ShownWindow &holder, const QString &holderTitle) {
+                       return !holder.popup && holderTitle == title;
+                   },
+                   QStringLiteral("the keyboard on \"%1\" for %2").arg(title, keys), timeoutMs)
+           && sendKeys(keys);
+}
+
+bool E2eHarness::typeTo(const QString &title, const QString &text, int timeoutMs)
+{
+    return waitForKeyboard(
+                   [&](const ShownWindow &holder, const QString &holderTitle) {
+                       return !holder.popup && holderTitle == title;
+                   },
+                   QStringLiteral("the keyboard on \"%1\" to type %2").arg(title, text),
+                   timeoutMs)
+           && sendText(text);
+}
+
+bool E2eHarness::keysTo(quint64 window, const QString &keys, int timeoutMs)
+{
+    return waitForKeyboard(
+                   [&](const ShownWindow &holder, const QString &) {
+                       return !holder.popup && holder.id == window;
+                   },
+                   QStringLiteral("the keyboard on window %1 for %2").arg(window).arg(keys),
+                   timeoutMs)
+           && sendKeys(keys);
+}
+
+bool E2eHarness::keysToPopup(const QString &keys, int timeoutMs)
+{
+    // Qt opens a popup within the handling of the key that asks for it, and
+    // passes it every key handled later: once the popup is shown, keys sent
+    // now reach it, even before its keyboard grab has been made.
+    return waitForKeyboard([](const ShownWindow &holder, const QString &) { return holder.popup; },
+                           QStringLiteral("a popup of the program for %1").arg(keys), timeoutMs)
+           && sendKeys(keys);
+}
+
+bool E2eHarness::keysToProgram(const QString &keys, int timeoutMs)
+{
+    return waitForKeyboard([](const ShownWindow &, const QString &) { return true; },
+                           QStringLiteral("the keyboard on the program for %1").arg(keys),
+                           timeoutMs)
+           && sendKeys(keys);
+}
+
+bool E2eHarness::typeToProgram(const QString &text, int timeoutMs)
+{
+    return waitForKeyboard([](const ShownWindow &, const QString &) { return true; },
+                           QStringLiteral("the keyboard on the program to type %1").arg(text),
+                           timeoutMs)
+           && sendText(text);
+}
+
 bool E2eHarness::moveMouse(QPoint screen)
 {
     return runToolOk(QStringLiteral("xdotool"),
@@ -644,14 +750,14 @@ bool E2eHarness::closeThroughFrame(quint64 window)
     return sent ? true : fail(QStringLiteral("cannot send the close to window %1").arg(window));
 }
 
-bool E2eHarness::key(const QString &keys)
+bool E2eHarness::sendKeys(const QString &keys)
 {
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
     arguments += keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return runToolOk(QStringLiteral("xdotool"), arguments);
 }
 
-bool E2eHarness::typeText(const QString &text)
+bool E2eHarness::sendText(const QString &text)
 {
     return runToolOk(QStringLiteral("xdotool"),
                      {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),

@@ -22,6 +22,10 @@ struct ShownWindow
 {
     quint64 id = 0;
     QRect geometry;
+    // An override-redirect window: a popup such as a combo box's list, which
+    // no window manager frames, and which takes the keyboard by grabbing it
+    // instead of by the focus.
+    bool popup = false;
 };
 
 // Drives the real vandrel binary on a private X server: its own Xvfb, bare or
@@ -48,6 +52,9 @@ public:
 
     // Why the last helper that returned false failed.
     const char *failure() const;
+    // Whether it failed by waiting in vain until its deadline, the program
+    // still running, rather than by a crash or a tool's error.
+    bool timedOut() const { return failedAtDeadline; }
 
     // Starts the X server, openbox when asked for, and the program; then
     // waits until the editor window "Vandrel" is shown and holds the keyboard
@@ -69,10 +76,12 @@ public:
     QString scratchPath() const;
 
     // The program's shown windows, matched by their whole title as a window
-    // manager shows it: _NET_WM_NAME, else WM_NAME.
+    // manager shows it: _NET_WM_NAME, else WM_NAME. Popups are left out: no
+    // window manager shows their title, which Qt sets to the program's name,
+    // the editor's caption.
     bool shownWindows(const QString &title, QList<ShownWindow> *windows);
-    // Every shown window of the program, with the title a window manager
-    // shows for each.
+    // Every shown window of the program, popups too, with the title a window
+    // manager shows for each.
     bool programWindows(QList<ShownWindow> *windows, QStringList *titles);
     // Both title properties of a window, empty where it lacks one.
     bool windowNames(quint64 window, QString *netWmName, QString *wmName);
@@ -87,7 +96,26 @@ public:
     // Waits until a shown window of that title holds the keyboard focus.
     bool waitForFocus(const QString &title, int timeoutMs = waitTimeout);
 
-    // Real input through XTEST; keys go to the window holding the focus.
+    // Real keys through XTEST, as xdotool names them, several separated by
+    // spaces ("ctrl+q", "Tab Return"), or a text typed. They reach whoever
+    // holds the keyboard: the program's open popup, for which Qt grabs it,
+    // else the window with the focus. So each of these first waits until the
+    // window it names holds the keyboard, and only then sends: no key lands
+    // in a dialog still on its way, or in one already gone.
+    //
+    // A shown window of that title, holding the focus with no popup open.
+    bool keysTo(const QString &title, const QString &keys, int timeoutMs = waitTimeout);
+    bool typeTo(const QString &title, const QString &text, int timeoutMs = waitTimeout);
+    // That window, where a title is shared (the Quit box bears the editor's).
+    bool keysTo(quint64 window, const QString &keys, int timeoutMs = waitTimeout);
+    // The program's open popup.
+    bool keysToPopup(const QString &keys, int timeoutMs = waitTimeout);
+    // Whichever window of the program holds the keyboard, as keys typed
+    // without looking at the screen; never a window of another client.
+    bool keysToProgram(const QString &keys, int timeoutMs = waitTimeout);
+    bool typeToProgram(const QString &text, int timeoutMs = waitTimeout);
+
+    // Real pointer input through XTEST.
     bool clickAt(QPoint screen);
     bool clickAt(int x, int y) { return clickAt(QPoint(x, y)); }
     bool moveMouse(QPoint screen);
@@ -99,9 +127,6 @@ public:
     // through the window manager (which sends the window WM_DELETE_WINDOW),
     // on the bare server with the WM_DELETE_WINDOW message itself.
     bool closeThroughFrame(quint64 window);
-    // xdotool key names, several separated by spaces: "ctrl+q", "Tab Return".
-    bool key(const QString &keys);
-    bool typeText(const QString &text);
 
     // The whole 1024x768 screen.
     bool screenshot(QImage *image);
@@ -145,6 +170,12 @@ private:
     };
 
     bool fail(const QString &why);
+    // Waits until the window that takes keys now is one of the program's and
+    // accepts approves of it, and names it in holder.
+    bool waitForKeyboard(const std::function<bool(const ShownWindow &, const QString &)> &accepts,
+                         const QString &what, int timeoutMs, ShownWindow *holder = nullptr);
+    bool sendKeys(const QString &keys);
+    bool sendText(const QString &text);
     bool startDisplay();
     bool startWindowManager();
     bool startProgram();
@@ -152,7 +183,7 @@ private:
     bool runTool(const QString &name, const QStringList &arguments, ToolRun *run);
     bool runToolOk(const QString &name, const QStringList &arguments, QByteArray *out = nullptr);
     void startGuarded(QProcess &process, const QString &program, const QStringList &arguments);
-    bool windowGeometry(quint64 window, QRect *geometry);
+    bool windowPlace(quint64 window, ShownWindow *place);
     QString programReport();
     void stop(QProcess &process);
 
@@ -167,4 +198,5 @@ private:
     QString fence;
     std::vector<std::unique_ptr<QProcess>> clipboardServers;
     QByteArray failureText;
+    bool failedAtDeadline = false;
 };

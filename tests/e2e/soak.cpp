@@ -1,13 +1,14 @@
 // A seeded, time-bounded soak of the real program, built with the sanitizers:
-// random clicks and keys over every shown window, random path texts (missing
-// folders, a folder, a named pipe, " ", non-ASCII names), good and refused
-// files, and Quit answered No. Clicks may browse to any drive and save
-// there, so the program runs behind a write fence: it may write only into
-// the test's own folder, and a save anywhere else meets a read-only file
-// system, which it must report like any refused path. The soak passes when
-// the program still runs at the end, wrote no sanitizer report, and no file
-// of its kind appeared outside the test's folder. VANDREL_SOAK_SEED replays
-// a run; VANDREL_SOAK_SECONDS sets its length (60 by default).
+// random clicks over every shown window, random keys and path texts (missing
+// folders, a folder, a named pipe, " ", non-ASCII names) into whichever of
+// its windows holds the keyboard, good and refused files, and Quit answered
+// No. Clicks may browse to any drive and save there, so the program runs
+// behind a write fence: it may write only into the test's own folder, and a
+// save anywhere else meets a read-only file system, which it must report
+// like any refused path. The soak passes when the program still runs at the
+// end, wrote no sanitizer report, and no file of its kind appeared outside
+// the test's folder. VANDREL_SOAK_SEED replays a run; VANDREL_SOAK_SECONDS
+// sets its length (60 by default).
 #include "e2eharness.h"
 #include "editorscreen.h"
 #include "support/testfiles.h"
@@ -20,6 +21,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -49,20 +52,26 @@ private:
     bool randomClick(QRandomGenerator &random, const QList<ShownWindow> &windows,
                      const QStringList &titles, quint64 editor);
     bool quitAnsweredNo(quint64 editor);
+    bool answerNo(quint64 box);
+    bool skippedIfNoneReady(bool sent);
     QStringList writtenOutside(const QDateTime &since, const QString &own);
 
+    // How long a key step waits for a window of the program to take it.
+    static constexpr int readyTimeout = 3000;
     E2eHarness e2e;
+    int skipped = 0;
 };
 
 bool Soak::randomClick(QRandomGenerator &random, const QList<ShownWindow> &windows,
                        const QStringList &titles, quint64 editor)
 {
-    // Any shown window but a Quit box. The editor's menu bar is left out too:
-    // its File menu holds Quit, which a later random key might answer Yes.
+    // Any shown window but a Quit box, or a popup, which also bears the
+    // program's name. The editor's menu bar is left out too: its File menu
+    // holds Quit, which a later random key might answer Yes.
     QList<QRect> targets;
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QRect place = windows[i].geometry;
-        if (titles[i] == editorTitle && windows[i].id != editor)
+        if (windows[i].popup || (titles[i] == editorTitle && windows[i].id != editor))
             continue;
         if (windows[i].id == editor)
             place.setTop(EditorScreen::clientOrigin.y());
@@ -76,22 +85,45 @@ bool Soak::randomClick(QRandomGenerator &random, const QList<ShownWindow> &windo
                        place.top() + random.bounded(place.height()));
 }
 
+// A key step whose window does not take the keyboard within readyTimeout
+// (the editor disabled behind a dialog, a window on its way, the focus
+// outside the program) is left out, as a person would do something else;
+// any other failure fails the soak.
+bool Soak::skippedIfNoneReady(bool sent)
+{
+    if (sent)
+        return true;
+    if (!e2e.timedOut())
+        return false;
+    ++skipped;
+    return true;
+}
+
 bool Soak::quitAnsweredNo(quint64 editor)
 {
-    if (!e2e.key(QStringLiteral("ctrl+q")))
-        return false;
+    if (!e2e.keysTo(editor, QStringLiteral("ctrl+q"), readyTimeout))
+        return skippedIfNoneReady(false);
     // The box comes only while the editor takes input.
     QList<ShownWindow> boxes;
-    if (!e2e.waitForWindowCount(editorTitle, 2, &boxes, 3000))
-        return true;
-    return e2e.key(QStringLiteral("n"))
+    if (!e2e.waitForWindowCount(editorTitle, 2, &boxes, readyTimeout))
+        return e2e.timedOut();
+    return answerNo(boxes[0].id == editor ? boxes[1].id : boxes[0].id);
+}
+
+// A Quit box, once it holds the keyboard, gets No, and goes.
+bool Soak::answerNo(quint64 box)
+{
+    return e2e.keysTo(box, QStringLiteral("n"))
            && e2e.waitUntil(
-                   [&](QString *note) {
+                   [&](QString *) {
                        QList<ShownWindow> left;
                        if (!e2e.shownWindows(editorTitle, &left))
                            return false;
-                       *note = QStringLiteral("%1 windows \"Vandrel\"").arg(left.size());
-                       return left.size() <= 1 && (left.isEmpty() || left[0].id == editor);
+                       for (const ShownWindow &window : std::as_const(left)) {
+                           if (window.id == box)
+                               return false;
+                       }
+                       return true;
                    },
                    QStringLiteral("the Quit box to go after No"));
 }
@@ -189,9 +221,15 @@ void Soak::randomUseKeepsTheProgramSound()
     const QDeadlineTimer deadline(seconds * 1000);
     while (!deadline.hasExpired()) {
         QVERIFY2(e2e.programWindows(&windows, &titles), e2e.failure());
-        // A Quit box left up (a key may have closed a menu onto it) gets No.
-        if (titles.count(editorTitle) > 1) {
-            QVERIFY2(e2e.key(QStringLiteral("n")), e2e.failure());
+        // A Quit box left up (it may come after quitAnsweredNo stopped
+        // waiting for it) gets No.
+        quint64 box = 0;
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            if (titles[i] == editorTitle && windows[i].id != editor && !windows[i].popup)
+                box = windows[i].id;
+        }
+        if (box != 0) {
+            QVERIFY2(answerNo(box), e2e.failure());
             continue;
         }
         const int roll = random.bounded(100);
@@ -199,17 +237,23 @@ void Soak::randomUseKeepsTheProgramSound()
         if (roll < 45) {
             done = randomClick(random, windows, titles, editor);
         } else if (roll < 75) {
-            done = e2e.key(keys[random.bounded(int(keys.size()))]);
+            done = skippedIfNoneReady(
+                    e2e.keysToProgram(keys[random.bounded(int(keys.size()))], readyTimeout));
         } else if (roll < 95) {
             const QString text = paths[random.bounded(int(paths.size()))];
-            done = e2e.key(QStringLiteral("ctrl+a")) && (text.isEmpty() || e2e.typeText(text));
+            const bool selected = e2e.keysToProgram(QStringLiteral("ctrl+a"), readyTimeout);
+            done = !selected ? skippedIfNoneReady(false)
+                             : text.isEmpty()
+                                    || skippedIfNoneReady(e2e.typeToProgram(text, readyTimeout));
         } else {
             done = quitAnsweredNo(editor);
         }
         QVERIFY2(done, e2e.failure());
         ++actions;
     }
-    qInfo("%d random actions", actions);
+    qInfo("%d random actions, %d of them key steps left out with no window of the program ready "
+          "for the keys",
+          actions, skipped);
 
     QVERIFY2(e2e.programRunning(), "the program has ended");
     const QStringList reports = sanitizerReports(e2e.programOutput());

@@ -18,7 +18,37 @@ QByteArray spriteFile(const QByteArray &row)
     return (".db %" + row + "\r\n").repeated(8);
 }
 
+// One thing a person does at the keyboard, in the window that must hold it
+// first: keys pressed (xdotool's names, separated by spaces) or a text typed
+// into the window of that title, or keys pressed in the program's open popup.
+struct Step
+{
+    enum Kind { Keys, Text, PopupKeys };
+    Kind kind = Keys;
+    QString window;
+    QString input;
+};
+
+Step keysIn(const QString &window, const QString &keys)
+{
+    return {Step::Keys, window, keys};
 }
+
+Step typeIn(const QString &window, const QString &text)
+{
+    return {Step::Text, window, text};
+}
+
+Step keysInPopup(const QString &keys)
+{
+    return {Step::PopupKeys, QString(), keys};
+}
+
+using Steps = QList<Step>;
+
+}
+
+Q_DECLARE_METATYPE(Step)
 
 class TestE2eDesktop : public QObject
 {
@@ -34,7 +64,7 @@ private slots:
 
 private:
     bool gridShowsColumns(const QByteArray &row);
-    bool keys(const QStringList &steps);
+    bool perform(const Steps &steps);
 
     std::unique_ptr<E2eHarness> e2e;
 };
@@ -56,41 +86,52 @@ bool TestE2eDesktop::gridShowsColumns(const QByteArray &row)
     return waitForGrid(*e2e, cellsOfRows(QByteArrayList(8, row)));
 }
 
-// Each step is one key, or "type:" and a text; every step waits for the
-// program to take the one before, as a person does.
-bool TestE2eDesktop::keys(const QStringList &steps)
+// Every step waits until its window holds the keyboard, as a person looks
+// before typing: a key sent to a dialog still on its way would land in the
+// window it leaves.
+bool TestE2eDesktop::perform(const Steps &steps)
 {
-    for (const QString &step : steps) {
-        const bool ok = step.startsWith(QLatin1String("type:")) ? e2e->typeText(step.mid(5))
-                                                                 : e2e->key(step);
+    for (const Step &step : steps) {
+        bool ok = false;
+        switch (step.kind) {
+        case Step::Keys:
+            ok = e2e->keysTo(step.window, step.input);
+            break;
+        case Step::Text:
+            ok = e2e->typeTo(step.window, step.input);
+            break;
+        case Step::PopupKeys:
+            ok = e2e->keysToPopup(step.input);
+            break;
+        }
         if (!ok)
             return false;
-        QTest::qWait(150);
     }
     return true;
 }
 
 void TestE2eDesktop::everyWindowShowsItsCaptionAlone_data()
 {
-    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<Steps>("steps");
     QTest::addColumn<QString>("title");
-    QTest::newRow("editor") << QStringList{} << editorTitle;
-    QTest::newRow("Save") << QStringList{"ctrl+s"} << "Save";
-    QTest::newRow("Load") << QStringList{"ctrl+o"} << "Load";
-    QTest::newRow("export") << QStringList{"ctrl+e"} << "Export A Working ION Demo";
-    QTest::newRow("Author") << QStringList{"ctrl+a"} << "About the Author";
-    QTest::newRow("prog") << QStringList{"ctrl+p"} << "About the Program";
+    QTest::newRow("editor") << Steps{} << editorTitle;
+    QTest::newRow("Save") << Steps{keysIn(editorTitle, "ctrl+s")} << "Save";
+    QTest::newRow("Load") << Steps{keysIn(editorTitle, "ctrl+o")} << "Load";
+    QTest::newRow("export") << Steps{keysIn(editorTitle, "ctrl+e")} << "Export A Working ION Demo";
+    QTest::newRow("Author") << Steps{keysIn(editorTitle, "ctrl+a")} << "About the Author";
+    QTest::newRow("prog") << Steps{keysIn(editorTitle, "ctrl+p")} << "About the Program";
     // Load's focus starts on the drive list; Tab Tab reaches the path field,
     // whose " " names no file; Tab and Space press Ok.
-    QTest::newRow("error box")
-            << QStringList{"ctrl+o", "Tab", "Tab", "ctrl+a", "space", "Tab", "space"} << "Error";
+    QTest::newRow("error box") << Steps{keysIn(editorTitle, "ctrl+o"),
+                                        keysIn("Load", "Tab Tab ctrl+a space Tab space")}
+                               << "Error";
 }
 
 void TestE2eDesktop::everyWindowShowsItsCaptionAlone()
 {
-    QFETCH(QStringList, keys);
+    QFETCH(Steps, steps);
     QFETCH(QString, title);
-    QVERIFY2(this->keys(keys), e2e->failure());
+    QVERIFY2(perform(steps), e2e->failure());
     ShownWindow window;
     QVERIFY2(e2e->waitForWindow(title, &window), e2e->failure());
     QVERIFY2(e2e->waitForFocus(title), e2e->failure());
@@ -109,14 +150,12 @@ void TestE2eDesktop::saveAndLoadWithTheKeyboardAlone()
 
     // The editor's focus starts on "Update Binary Box". Fill, update, then
     // Tab twice to "Save Binary Box as..." and press it with Space.
-    QVERIFY2(keys({"ctrl+f", "space", "ctrl+n"}), e2e->failure());
+    QVERIFY2(perform({keysIn(editorTitle, "ctrl+f space ctrl+n")}), e2e->failure());
     QVERIFY2(gridShowsColumns("00000000"), e2e->failure());
-    QVERIFY2(keys({"ctrl+f", "space", "Tab", "Tab", "space"}), e2e->failure());
-    QVERIFY2(e2e->waitForWindow(QStringLiteral("Save")), e2e->failure());
-    QVERIFY2(e2e->waitForFocus(QStringLiteral("Save")), e2e->failure());
     // Save: folder list, drive list, Ok, Cancel, then the path field.
-    QVERIFY2(keys({"Tab", "Tab", "Tab", "Tab", "ctrl+a", "type:" + saved, "Tab", "Tab", "Tab",
-                   "space"}),
+    QVERIFY2(perform({keysIn(editorTitle, "ctrl+f space Tab Tab space"),
+                      keysIn("Save", "Tab Tab Tab Tab ctrl+a"), typeIn("Save", saved),
+                      keysIn("Save", "Tab Tab Tab space")}),
              e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Save")), e2e->failure());
     QVERIFY2(e2e->waitUntil(
@@ -132,18 +171,18 @@ void TestE2eDesktop::saveAndLoadWithTheKeyboardAlone()
     // file list, the combo box. The combo's list, opened with Alt+Down,
     // offers "All Files"; back in the file list, End selects its last file,
     // which only that choice lists; Ok loads it.
-    QVERIFY2(keys({"ctrl+n", "ctrl+o"}), e2e->failure());
-    QVERIFY2(e2e->waitForFocus(QStringLiteral("Load")), e2e->failure());
-    QVERIFY2(keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "alt+Down", "Down", "Return",
-                   "shift+Tab", "End", "shift+Tab", "shift+Tab", "space"}),
+    QVERIFY2(perform({keysIn(editorTitle, "ctrl+n ctrl+o"),
+                      keysIn("Load", "Tab Tab Tab Tab Tab Tab alt+Down"),
+                      keysInPopup("Down Return"),
+                      keysIn("Load", "shift+Tab End shift+Tab shift+Tab space")}),
              e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
     QVERIFY2(gridShowsColumns(lastColumn), e2e->failure());
 
     // And the file saved before, typed into the path field.
-    QVERIFY2(keys({"ctrl+o"}), e2e->failure());
-    QVERIFY2(e2e->waitForFocus(QStringLiteral("Load")), e2e->failure());
-    QVERIFY2(keys({"Tab", "Tab", "ctrl+a", "type:" + saved, "Tab", "space"}), e2e->failure());
+    QVERIFY2(perform({keysIn(editorTitle, "ctrl+o"), keysIn("Load", "Tab Tab ctrl+a"),
+                      typeIn("Load", saved), keysIn("Load", "Tab space")}),
+             e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
     QVERIFY2(gridShowsColumns("11111111"), e2e->failure());
 }
@@ -156,12 +195,14 @@ void TestE2eDesktop::tabbingIntoTheFileListKeepsTheTypedPath()
     QVERIFY(writeFile(e2e->homePath() + QStringLiteral("/a.83B"), spriteFile("11111111")));
     QVERIFY(writeFile(typed, spriteFile("10000000")));
 
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+o")), e2e->failure());
+    QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+o")), e2e->failure());
     ShownWindow dialog;
     QVERIFY2(e2e->waitForWindow(QStringLiteral("Load"), &dialog), e2e->failure());
     QVERIFY2(e2e->waitForFocus(QStringLiteral("Load")), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadPathField), e2e->failure());
-    QVERIFY2(keys({"ctrl+a", "type:" + typed, "Tab", "Tab", "Tab"}), e2e->failure());
+    QVERIFY2(perform({keysIn("Load", "ctrl+a"), typeIn("Load", typed),
+                      keysIn("Load", "Tab Tab Tab")}),
+             e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadOk), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
     QVERIFY2(gridShowsColumns("10000000"), e2e->failure());

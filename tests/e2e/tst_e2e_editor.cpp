@@ -49,6 +49,8 @@ private slots:
     void quitAnsweredNoKeepsRunning();
 
 private:
+    bool waitForQuitBox(quint64 editor, ShownWindow *box);
+
     std::unique_ptr<E2eHarness> e2e;
 };
 
@@ -61,6 +63,17 @@ void TestE2eEditor::init()
 void TestE2eEditor::cleanup()
 {
     e2e.reset();
+}
+
+// The Quit box bears the program's name, as the editor does: waits for a
+// second shown window of that title, and names the one that is not the editor.
+bool TestE2eEditor::waitForQuitBox(quint64 editor, ShownWindow *box)
+{
+    QList<ShownWindow> windows;
+    if (!e2e->waitForWindowCount(editorTitle, 2, &windows))
+        return false;
+    *box = windows[0].id == editor ? windows[1] : windows[0];
+    return true;
 }
 
 void TestE2eEditor::startsWithWhiteCellsAtDesignPlaces()
@@ -172,7 +185,7 @@ void TestE2eEditor::pressAndReleaseGestures()
 
     QVERIFY2(e2e->pressAt(press), e2e->failure());
     if (between == QLatin1String("load, release, cancel, press in the gap")) {
-        QVERIFY2(e2e->key(QStringLiteral("ctrl+o")), e2e->failure());
+        QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+o")), e2e->failure());
         ShownWindow load;
         QVERIFY2(e2e->waitForWindow(QStringLiteral("Load"), &load), e2e->failure());
         QVERIFY2(e2e->waitForWindowHidden(editorTitle), e2e->failure());
@@ -259,7 +272,7 @@ void TestE2eEditor::copyButtonKeepsOtherFormatsMenuClears()
     QCOMPARE(kept, png);
 
     // Ctrl+C runs Edit, Copy To Clipboard, which clears every format first.
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+c")), e2e->failure());
+    QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+c")), e2e->failure());
     QByteArrayList targets;
     QVERIFY2(e2e->waitUntil(
                      [&](QString *note) {
@@ -280,10 +293,13 @@ void TestE2eEditor::copyButtonKeepsOtherFormatsMenuClears()
 
 void TestE2eEditor::quitAnsweredYesEnds()
 {
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+q")), e2e->failure());
-    // The question box carries the program's name, beside the editor.
-    QVERIFY2(e2e->waitForWindowCount(editorTitle, 2), e2e->failure());
-    QVERIFY2(e2e->key(QStringLiteral("Return")), e2e->failure());
+    QList<ShownWindow> windows;
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 1, &windows), e2e->failure());
+    const quint64 editor = windows.first().id;
+    QVERIFY2(e2e->keysTo(editor, QStringLiteral("ctrl+q")), e2e->failure());
+    ShownWindow box;
+    QVERIFY2(waitForQuitBox(editor, &box), e2e->failure());
+    QVERIFY2(e2e->keysTo(box.id, QStringLiteral("Return")), e2e->failure());
     int status = -1;
     QVERIFY2(e2e->waitForExit(&status), e2e->failure());
     QCOMPARE(status, 0);
@@ -304,18 +320,19 @@ void TestE2eEditor::quitAnsweredNoKeepsRunning()
     QVERIFY2(e2e->waitForWindowCount(editorTitle, 1, &windows), e2e->failure());
     const quint64 editor = windows.first().id;
 
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+q")), e2e->failure());
-    QVERIFY2(e2e->waitForWindowCount(editorTitle, 2), e2e->failure());
-    QVERIFY2(e2e->key(answer), e2e->failure());
+    QVERIFY2(e2e->keysTo(editor, QStringLiteral("ctrl+q")), e2e->failure());
+    ShownWindow box;
+    QVERIFY2(waitForQuitBox(editor, &box), e2e->failure());
+    QVERIFY2(e2e->keysTo(box.id, answer), e2e->failure());
     QVERIFY2(e2e->waitForWindowCount(editorTitle, 1, &windows), e2e->failure());
     QCOMPARE(windows.first().id, editor);
     QVERIFY(e2e->programRunning());
 
     // The editor has the keyboard again: a second Ctrl+Q asks again.
     QVERIFY2(e2e->waitForFocus(editor), e2e->failure());
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+q")), e2e->failure());
-    QVERIFY2(e2e->waitForWindowCount(editorTitle, 2), e2e->failure());
-    QVERIFY2(e2e->key(QStringLiteral("Return")), e2e->failure());
+    QVERIFY2(e2e->keysTo(editor, QStringLiteral("ctrl+q")), e2e->failure());
+    QVERIFY2(waitForQuitBox(editor, &box), e2e->failure());
+    QVERIFY2(e2e->keysTo(box.id, QStringLiteral("Return")), e2e->failure());
     int status = -1;
     QVERIFY2(e2e->waitForExit(&status), e2e->failure());
     QCOMPARE(status, 0);

@@ -52,8 +52,8 @@ bool TestE2eFiles::enterPath(const QString &title, QPoint field, const QString &
                              ShownWindow *dialog)
 {
     return e2e->waitForWindow(title, dialog) && e2e->waitForFocus(title)
-           && e2e->clickAt(dialog->geometry.topLeft() + field) && e2e->key(QStringLiteral("ctrl+a"))
-           && e2e->typeText(path);
+           && e2e->clickAt(dialog->geometry.topLeft() + field)
+           && e2e->keysTo(title, QStringLiteral("ctrl+a")) && e2e->typeTo(title, path);
 }
 
 void TestE2eFiles::saveStartAfreshLoadBack()
@@ -67,7 +67,7 @@ void TestE2eFiles::saveStartAfreshLoadBack()
     // File, Save hides the editor behind the dialog.
     const QString path = e2e->homePath() + QStringLiteral("/My Sprites/smiley.83B");
     QVERIFY(QDir(e2e->homePath()).mkdir(QStringLiteral("My Sprites")));
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+s")), e2e->failure());
+    QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+s")), e2e->failure());
     ShownWindow dialog;
     QVERIFY2(enterPath(QStringLiteral("Save"), savePathField, path, &dialog), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(editorTitle), e2e->failure());
@@ -78,9 +78,9 @@ void TestE2eFiles::saveStartAfreshLoadBack()
     QCOMPARE(readFile(path), expected);
 
     // Start afresh, then load the file back by the menu.
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+n")), e2e->failure());
+    QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+n")), e2e->failure());
     QVERIFY2(waitForGrid(*e2e, {}), e2e->failure());
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+o")), e2e->failure());
+    QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+o")), e2e->failure());
     QVERIFY2(enterPath(QStringLiteral("Load"), loadPathField, path, &dialog), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadOk), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
@@ -175,7 +175,7 @@ void TestE2eFiles::refusedFileKeepsTheSprite()
     // The refusal comes in a box titled "Error"; Return dismisses it.
     QVERIFY2(e2e->waitForWindow(QStringLiteral("Error")), e2e->failure());
     QVERIFY2(e2e->waitForFocus(QStringLiteral("Error")), e2e->failure());
-    QVERIFY2(e2e->key(QStringLiteral("Return")), e2e->failure());
+    QVERIFY2(e2e->keysTo(QStringLiteral("Error"), QStringLiteral("Return")), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Load")), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Error")), e2e->failure());
     QVERIFY2(waitForGrid(*e2e, {5, 12}), e2e->failure());
@@ -188,7 +188,7 @@ void TestE2eFiles::exportWritesTheDemoSource()
     // Rows 5 to 8 only: on a bare X server the dialog opens at the screen's
     // top left, over the editor's first rows.
     QVERIFY2(drawAndUpdate({33, 40, 57, 64}), e2e->failure());
-    QVERIFY2(e2e->key(QStringLiteral("ctrl+e")), e2e->failure());
+    QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+e")), e2e->failure());
     const QString title = QStringLiteral("Export A Working ION Demo");
     const QString path = e2e->homePath() + QStringLiteral("/corners.asm");
     ShownWindow dialog;
