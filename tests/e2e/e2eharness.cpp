@@ -745,9 +745,42 @@ bool E2eHarness::closeThroughFrame(quint64 window)
     xcb_send_event(connection, 0, destination, eventMask, reinterpret_cast<const char *>(&message));
     // A round trip: once answered, the server has sent the message on.
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    const bool sent = !xcb_connection_has_error(connection);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return fail(QStringLiteral("cannot send the close to window %1").arg(window));
+    }
+    bool passedOn = true;
+    if (withWindowManager) {
+        // Openbox sends WM_DELETE_WINDOW on when it gets to the request. It
+        // handles requests in order, and answers _NET_REQUEST_FRAME_EXTENTS
+        // for a window it does not manage by setting _NET_FRAME_EXTENTS on
+        // it: once that shows on a window of ours, the close has gone on too.
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = probe;
+        request.type = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(connection, 0, root, eventMask, reinterpret_cast<const char *>(&request));
+        const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+        passedOn = waitUntil(
+                [&](QString *note) {
+                    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+                            connection,
+                            xcb_get_property(connection, 0, probe, extents, XCB_ATOM_ANY, 0, 4),
+                            nullptr);
+                    const bool set = reply && reply->type != XCB_ATOM_NONE;
+                    std::free(reply);
+                    *note = QStringLiteral("no _NET_FRAME_EXTENTS on window %1 yet").arg(probe);
+                    return set;
+                },
+                QStringLiteral("openbox to pass the close on to window %1").arg(window));
+        xcb_destroy_window(connection, probe);
+    }
     xcb_disconnect(connection);
-    return sent ? true : fail(QStringLiteral("cannot send the close to window %1").arg(window));
+    return passedOn;
 }
 
 bool E2eHarness::sendKeys(const QString &keys)

@@ -126,6 +126,8 @@ public:
     // Asks for a window to close as its frame's close box does: under openbox
     // through the window manager (which sends the window WM_DELETE_WINDOW),
     // on the bare server with the WM_DELETE_WINDOW message itself.
+    // Returns once the request has gone to the window, under openbox too, so
+    // that whatever input is sent after it reaches the program after it.
     bool closeThroughFrame(quint64 window);
 
     // The whole 1024x768 screen.

@@ -140,12 +140,20 @@ void TestE2eFiles::editorFrameClose()
         QCOMPARE(status, 0);
         return;
     }
-    // Nothing shows that a close was ignored: give it the time it takes to
-    // arrive (through openbox, too) before looking.
-    QTest::qWait(1500);
+    // Nothing shows that a close was ignored. But the close reached the
+    // program before any input sent after it, and the program handles its
+    // input in order: once a text copied in Save afterwards is on the
+    // clipboard, the close has been handled, and Save and the editor stay.
+    const QString copied = e2e->scratchPath() + QStringLiteral("/after the close.83B");
+    QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + savePathField), e2e->failure());
+    QVERIFY2(e2e->keysTo(QStringLiteral("Save"), QStringLiteral("ctrl+a"))
+                     && e2e->typeTo(QStringLiteral("Save"), copied)
+                     && e2e->keysTo(QStringLiteral("Save"), QStringLiteral("ctrl+a ctrl+c")),
+             e2e->failure());
+    QVERIFY2(e2e->waitForClipboard("UTF8_STRING", copied.toUtf8()), e2e->failure());
     QVERIFY(e2e->programRunning());
-    QVERIFY2(e2e->waitForWindow(QStringLiteral("Save")), e2e->failure());
-    QVERIFY2(e2e->waitForWindow(editorTitle), e2e->failure());
+    QVERIFY2(e2e->waitForWindowCount(QStringLiteral("Save"), 1), e2e->failure());
+    QVERIFY2(e2e->waitForWindowCount(editorTitle, 1), e2e->failure());
     QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + saveCancel), e2e->failure());
     QVERIFY2(e2e->waitForWindowHidden(QStringLiteral("Save")), e2e->failure());
     QVERIFY2(waitForGrid(*e2e, {1, 10}), e2e->failure());
