@@ -15,25 +15,7 @@ test_packages=(xvfb xdotool xclip imagemagick x11-utils cpp npm
                at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
                weston qt6-wayland debootstrap debian-archive-keyring)
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-install_missing() {
-    local missing=()
-    for package in "$@"; do
-        # A command of the same name counts as well: Node.js from other sources
-        # brings its own npm, which conflicts with Debian's package.
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-            || command -v "$package" >/dev/null \
-            || missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
-}
+. "$here/scripts/lib/packages.sh"
 
 configure_and_build() {
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

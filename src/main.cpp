@@ -1,10 +1,12 @@
 #include "app/qtplatform.h"
+#include "app/systemsetup.h"
 #include "windowregistry.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    prepareSystem();
     QApplication app(argc, argv);
     // The name, not the display name: Qt appends a display name to every
     // window title it hands the window manager, and each window's caption

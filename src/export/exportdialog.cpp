@@ -5,6 +5,7 @@
 #include "app/placecontrol.h"
 #include "app/textfield.h"
 #include "app/twips.h"
+#include "files/browsing.h"
 #include "files/savefile.h"
 #include "model/iondemo.h"
 
@@ -66,7 +67,7 @@ void ExportDialog::Form_Load()
 {
     // BoxCopy is taken by the menu item right after loading, so it is not
     // taken here as well.
-    openStartFolder();
+    openStartFolder(driveRootFolder());
 }
 
 void ExportDialog::Drive1_Change()

@@ -6,9 +6,15 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-QString homeFolder()
+// Linux and macOS have no drive letters: "C:" and "C:\" both mean home.
+QString bareDriveFolder()
 {
     return folderPathForm(QDir::homePath());
+}
+
+QString driveRootFolder()
+{
+    return bareDriveFolder();
 }
 
 QStringList browsableVolumes()

@@ -45,9 +45,9 @@ void BrowsingDialog::makePathLabel(const char *name, const QRect &place)
     label->setBuddy(pathField);
 }
 
-void BrowsingDialog::openStartFolder()
+void BrowsingDialog::openStartFolder(const QString &folder)
 {
-    openFolder(homeFolder());
+    openFolder(folder);
     setPathText(defaultPath());
 }
 

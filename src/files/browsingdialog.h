@@ -34,9 +34,9 @@ protected:
     void makePathField(const char *name, const QRect &place, const QString &text = QString());
     void makePathLabel(const char *name, const QRect &place);
 
-    // The folder list opens the home folder, and the path field names the
-    // default file in it.
-    void openStartFolder();
+    // The folder list opens folder (see browsing.h for where each dialog
+    // starts), and the path field names the default file in it.
+    void openStartFolder(const QString &folder);
 
     QString selectedDrive() const;
     void openFolder(const QString &folder);

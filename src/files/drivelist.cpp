@@ -5,7 +5,7 @@
 DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
     QStringList drives = browsableVolumes();
-    const QString initial = volumeOf(homeFolder());
+    const QString initial = volumeOf(bareDriveFolder());
     if (!drives.contains(initial))
         drives.prepend(initial);
     addItems(drives);

@@ -4,6 +4,7 @@
 #include "app/placecontrol.h"
 #include "app/platform.h"
 #include "app/twips.h"
+#include "browsing.h"
 #include "choicecombo.h"
 #include "filelist.h"
 #include "model/pathjoin.h"
@@ -47,7 +48,7 @@ LoadDialog::LoadDialog(WindowHost &host)
 
 void LoadDialog::Form_Load()
 {
-    openStartFolder();
+    openStartFolder(bareDriveFolder());
     Combo1->addItem(spriteFilesItem);
     Combo1->addItem(allFilesItem);
     Combo1->setEditText(Combo1->itemText(0));

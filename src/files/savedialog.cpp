@@ -3,6 +3,7 @@
 #include "app/errormessages.h"
 #include "app/placecontrol.h"
 #include "app/twips.h"
+#include "browsing.h"
 #include "model/spritefile.h"
 #include "savefile.h"
 
@@ -29,7 +30,7 @@ SaveDialog::SaveDialog(WindowHost &host)
 
 void SaveDialog::Form_Load()
 {
-    openStartFolder();
+    openStartFolder(bareDriveFolder());
 }
 
 void SaveDialog::Dir1_Change()

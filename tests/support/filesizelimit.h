@@ -2,15 +2,17 @@
 
 #include <QString>
 
-#include <sys/resource.h>
-
 // While it lives, no file this process writes may grow past a set size: a
 // write beyond it fails as on a full disk, instead of ending the process with
-// SIGXFSZ. The old limit and signal handling come back when it goes.
+// SIGXFSZ. The old limit and signal handling come back when it goes. Windows
+// has no such limit on a process (filesizelimit_unix.cpp, filesizelimit_win.cpp).
 class FileSizeLimit
 {
 public:
-    explicit FileSizeLimit(rlim_t bytes);
+    // Whether this system can limit the size of the files a process writes.
+    static bool supported();
+
+    explicit FileSizeLimit(qint64 bytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
@@ -20,8 +22,13 @@ public:
     QString failure() const { return why; }
 
 private:
-    rlimit saved{};
+    qint64 savedCurrent = 0;
+    qint64 savedMaximum = 0;
     void (*savedHandler)(int) = nullptr;
     bool set = false;
     QString why;
 };
+
+// Whether the tests run as root, who may write any file whatever its
+// permissions say; never on Windows.
+bool runningAsRoot();

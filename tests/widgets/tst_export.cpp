@@ -362,6 +362,8 @@ void TestExport::exportThatRunsOutOfRoomKeepsOldFile()
     FIND_CONTROL(QPushButton, ok, shown, "ButtonOk");
     path->setText(target);
 
+    if (!FileSizeLimit::supported())
+        QSKIP("no file size limit here to make a write fail part-way");
     {
         // Files may grow to 100 bytes only, so the write of the source fails
         // part-way.

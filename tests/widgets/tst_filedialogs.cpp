@@ -16,7 +16,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -418,8 +417,7 @@ void TestFileDialogs::failedSaveKeepsEverything()
     const QString locked = home() + "/Sprites/locked.83B";
     QVERIFY(writeFile(locked, checkerFile));
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner));
-    const bool asRoot = geteuid() == 0;
-    if (byPermissions && asRoot)
+    if (byPermissions && runningAsRoot())
         QSKIP("root may write any file");
 
     const QString full = target.trimmed().isEmpty() ? target : home() + '/' + target;
@@ -452,6 +450,8 @@ void TestFileDialogs::saveThatRunsOutOfRoomKeepsOldFile()
     QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
     save.path->setText(target);
 
+    if (!FileSizeLimit::supported())
+        QSKIP("no file size limit here to make a write fail part-way");
     {
         // Files may grow to 50 bytes only, so the 120-byte write fails part-way.
         const FileSizeLimit limit(50);

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Builds Qt (qtbase: Core, Gui, Widgets, Test, the windows platform plugin and
+# the Windows styles) for 64-bit Windows with Debian's mingw-w64, from the
+# upstream tarball of the host's own qt6-base source package, so the host's
+# moc, rcc and uic serve it.
+#
+# The result is kept in a cache folder keyed by the Qt version and everything
+# that shapes the build (these options, the toolchain file, the compiler's
+# version), and made again only when the key changes. It is built into a
+# folder of its own and moved into place only when complete, so a half-made
+# Qt is never used.
+#
+# usage: windows-qt.sh        prints the prefix of a ready Qt, building it first when needed
+#        windows-qt.sh key    prints the cache key only
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$here/scripts/lib/mirror.sh"
+
+if [ "$(id -u)" -eq 0 ]; then
+    cache=${VANDREL_QT_MINGW_CACHE:-/var/cache/vandrel/qt-mingw}
+else
+    cache=${VANDREL_QT_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vandrel/qt-mingw}
+fi
+toolchain="$here/cmake/mingw-w64-x86_64.cmake"
+
+log() { echo "windows-qt: $*" >&2; }
+
+source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null || true)
+if [ -z "$source_version" ]; then
+    echo "windows-qt: the host's qt6-base-dev is not installed" >&2
+    exit 1
+fi
+
+# Only what Vandrel and its tests use. Tablet support is off because Debian's
+# repacked tarball leaves out the Wintab headers the windows plugin would need;
+# dynamic GL goes with OpenGL; direct2d would compile the windows plugin twice.
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_opengl=OFF
+    -DFEATURE_dynamicgl=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_freetype=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_zstd=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_textodfwriter=OFF
+)
+
+cache_key() {
+    {
+        echo "qt6-base $source_version"
+        printf '%s\n' "${qt_options[@]}"
+        cat "$toolchain"
+        x86_64-w64-mingw32-g++-posix --version | head -n 1
+    } | sha256sum | cut -c1-16
+}
+key="${source_version%%+*}-$(cache_key)"
+prefix="$cache/$key"
+if [ "${1:-}" = key ]; then
+    echo "$key"
+    exit 0
+fi
+if [ -f "$prefix/.vandrel-qt-ready" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# The source, through an apt configuration of this script's own: a deb-src
+# line for the host's mirror, its own lists folder. The system's apt sources
+# are never touched.
+fetch_source() {
+    local apt="$cache/apt" codename mirror
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    mirror=${VANDREL_DEBIAN_MIRROR:-$(host_mirror)}
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$apt/source"
+    printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s %s main\n' \
+        "$mirror" "$codename" "$mirror" "$codename-updates" >"$apt/sources.list"
+    local options=(-o "Dir::Etc::SourceList=$apt/sources.list"
+                   -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+                   -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
+                   -o Debug::NoLocking=1 -o "APT::Sandbox::User=$(id -un)")
+    local tarball
+    tarball=$(ls "$apt/source"/qt6-base_"${source_version%-*}".orig.tar.* 2>/dev/null | head -n 1)
+    if [ -z "$tarball" ] || [ ! -f "$apt/source/qt6-base_$source_version.dsc" ]; then
+        log "fetching qt6-base $source_version from $mirror"
+        apt-get "${options[@]}" -qq update >&2
+        (cd "$apt/source" \
+            && apt-get "${options[@]}" -qq source --download-only "qt6-base=$source_version" >&2)
+        tarball=$(ls "$apt/source"/qt6-base_"${source_version%-*}".orig.tar.* | head -n 1)
+    fi
+    echo "$tarball"
+}
+
+# A build that was stopped (the machine or the session ended) goes on where it
+# stopped: its folder is kept by the key, and only a finished install is ever
+# moved into place.
+build_qt() {
+    local tarball work="$cache/$key.building"
+    tarball=$(fetch_source)
+    if [ ! -f "$work/.unpacked" ]; then
+        rm -rf "$work"
+        mkdir -p "$work/src"
+        log "unpacking $(basename "$tarball")"
+        tar -xf "$tarball" -C "$work/src" --strip-components=1
+        touch "$work/.unpacked"
+    fi
+    log "configuring Qt $source_version for x86_64-w64-mingw32 into $prefix"
+    cmake -S "$work/src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        "${qt_options[@]}" >"$work/configure.log" 2>&1 \
+        || { tail -n 40 "$work/configure.log" >&2; exit 1; }
+    log "building (about 45 minutes on two idle cores)"
+    local started=$SECONDS
+    nice -n 5 cmake --build "$work/build" >"$work/build.log" 2>&1 \
+        || { tail -n 60 "$work/build.log" >&2; exit 1; }
+    # Staged, then moved whole to the prefix it was configured for.
+    rm -rf "$work/stage"
+    DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1 \
+        || { tail -n 40 "$work/install.log" >&2; exit 1; }
+    log "built in $((SECONDS - started)) s"
+    # Where the source came from, for the packages' notice.
+    printf '%s\n' "$source_version" >"$work/stage$prefix/.vandrel-qt-source-version"
+    rm -rf "$prefix"
+    mv "$work/stage$prefix" "$prefix"
+    touch "$prefix/.vandrel-qt-ready"
+    rm -rf "$work"
+}
+
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
+[ -f "$prefix/.vandrel-qt-ready" ] || build_qt
+echo "$prefix"

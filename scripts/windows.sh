@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Vandrel for Windows, cross-built on Debian: "package" builds vandrel.exe
+# against the project's own Qt for MinGW (scripts/windows-qt.sh) and packs the
+# setup program and the zip into build-windows/packages/; "test" does the same
+# with the tests, then runs the Windows pass under Wine on a private Xvfb, in
+# Wine prefixes made fresh for the pass, never the user's own ~/.wine.
+#
+# usage: windows.sh package|test
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${VANDREL_WINDOWS_BUILD:-$here/build-windows}
+mode=${1:-}
+
+. "$here/scripts/lib/packages.sh"
+
+packages=(cmake ninja-build qt6-base-dev dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
+          binutils-mingw-w64-x86-64 nsis zip unzip)
+test_packages=(wine wine64 xvfb xdotool x11-utils)
+
+log() { echo "windows: $*"; }
+
+configure_and_build() {
+    local qt tarball licence_dir
+    qt=$(bash "$here/scripts/windows-qt.sh")
+    # Qt's licence comes from the very tarball it was built from.
+    tarball=$(ls "$(dirname "$qt")"/apt/source/qt6-base_*.orig.tar.* | head -n 1)
+    licence_dir="$build/qt-licence"
+    if [ ! -s "$licence_dir/LGPL-3.0-only.txt" ]; then
+        rm -rf "$licence_dir"
+        mkdir -p "$licence_dir"
+        tar -xf "$tarball" -C "$licence_dir" --wildcards --strip-components=2 \
+            '*/LICENSES/LGPL-3.0-only.txt'
+    fi
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+        -DVANDREL_QT_LICENSE="$licence_dir/LGPL-3.0-only.txt" \
+        -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" \
+        -DVANDREL_WINE_RUN="$here/tests/windows/winerun.sh" \
+        "$@" >/dev/null
+    cmake --build "$build"
+}
+
+pack() {
+    rm -rf "$build/packages"
+    (cd "$build" && cpack --config CPackConfig.cmake >/dev/null)
+    ls "$build"/packages/vandrel-*-win64.exe "$build"/packages/vandrel-*-win64.zip
+}
+
+case "$mode" in
+package)
+    install_missing "${packages[@]}"
+    configure_and_build -DBUILD_TESTING=OFF
+    pack
+    ;;
+test)
+    install_missing "${packages[@]}" "${test_packages[@]}"
+    configure_and_build -DBUILD_TESTING=ON
+    pack
+    bash "$here/tests/windows/windowspass.sh" "$build"
+    ;;
+*)
+    echo "usage: $0 package|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,272 @@
+// The file rules of Windows, through the three file dialogs as a user works
+// them: the drive letters, where each dialog starts, the paths that name a
+// device or a folder, a drive that is not there, names outside the ANSI code
+// page, and files on C: and on Wine's Z:.
+#include "windowregistry.h"
+#include "editor/editorwindow.h"
+#include "files/filelist.h"
+#include "files/folderlist.h"
+#include "support/controls.h"
+#include "support/testfiles.h"
+#include "support/windowsfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QByteArray spriteBytes = QByteArray(".db %11000011\r\n").repeated(8);
+const QString spriteText = QString::fromLatin1(spriteBytes.chopped(2));
+
+// Which dialog a row goes through.
+enum class Through { Save, Load, Export };
+
+// A drive letter that names no drive here, as "Q:".
+QString missingDrive()
+{
+    QStringList letters;
+    for (const QFileInfo &drive : QDir::drives())
+        letters << drive.absoluteFilePath().left(1).toUpper();
+    for (char letter = 'Q'; letter <= 'Y'; ++letter) {
+        if (!letters.contains(QString(QLatin1Char(letter))))
+            return QString(QLatin1Char(letter)) + QLatin1Char(':');
+    }
+    return QString();
+}
+
+// Makes the path a row works on, given the test's own folder (native form);
+// an empty result skips the row, with the reason in skip.
+using MakePath = std::function<QString(const QString &folder, QString *skip)>;
+
+}
+
+class TestWindowsFiles : public QObject, private WindowsFixture
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void driveListAndStartFolders();
+    void pathRules_data();
+    void pathRules();
+
+private:
+    QWidget *open(Through through);
+    QString folder() const { return QDir::toNativeSeparators(home()); }
+};
+
+void TestWindowsFiles::init()
+{
+    QVERIFY(openWindows());
+}
+
+void TestWindowsFiles::cleanup()
+{
+    closeWindows();
+}
+
+QWidget *TestWindowsFiles::open(Through through)
+{
+    switch (through) {
+    case Through::Save:
+        editor->Command1_Click();
+        return windows->loaded(WindowId::Save);
+    case Through::Load:
+        editor->Command2_Click();
+        return windows->loaded(WindowId::Load);
+    case Through::Export:
+        editor->exportmen_Click();
+        return windows->loaded(WindowId::Export);
+    }
+    return nullptr;
+}
+
+void TestWindowsFiles::driveListAndStartFolders()
+{
+    QStringList letters;
+    for (const QFileInfo &drive : QDir::drives())
+        letters << QDir::toNativeSeparators(drive.absoluteFilePath());
+    QVERIFY2(letters.contains(QStringLiteral("C:\\")), qPrintable(letters.join(' ')));
+
+    const QString current = QDir::toNativeSeparators(QFileInfo(QStringLiteral("C:")).absoluteFilePath());
+    for (Through through : {Through::Save, Through::Load, Through::Export}) {
+        QWidget *dialog = open(through);
+        QVERIFY(dialog);
+        FIND_CONTROL(QComboBox, drives, dialog, "Drive1");
+        FIND_CONTROL(FolderList, folders, dialog, "Dir1");
+        QStringList shown;
+        for (int i = 0; i < drives->count(); ++i)
+            shown << drives->itemText(i);
+        QCOMPARE(shown, letters);
+        QCOMPARE(drives->currentText(), QStringLiteral("C:\\"));
+        if (through == Through::Export) {
+            // The root C:\ opens C:\, and the join rule adds no second
+            // backslash after it.
+            FIND_CONTROL(QLineEdit, path, dialog, "Text1");
+            QCOMPARE(folders->folderPath(), QStringLiteral("C:\\"));
+            QCOMPARE(path->text(), QStringLiteral("C:\\filename.asm"));
+        } else {
+            // The bare drive C: opens C:'s current folder; the join rule puts
+            // one backslash before the name.
+            FIND_CONTROL(QLineEdit, path, dialog, "Path");
+            QCOMPARE(folders->folderPath(), current);
+            const QString separator = current.endsWith('\\') ? QString() : QStringLiteral("\\");
+            QCOMPARE(path->text(), current + separator + QStringLiteral("filename.83B"));
+            FIND_CONTROL(QPushButton, cancel, dialog, "Command2");
+            click(cancel);
+            QVERIFY(!dialog->isVisible());
+        }
+    }
+}
+void TestWindowsFiles::pathRules_data()
+{
+    QTest::addColumn<MakePath>("make");
+    QTest::addColumn<QString>("refusal");  // a part of the error's reason; empty: accepted
+
+    auto inFolder = [](const QString &name) {
+        return MakePath([name](const QString &folder, QString *) { return folder + '\\' + name; });
+    };
+    auto exactly = [](const QString &path) {
+        return MakePath([path](const QString &, QString *) { return path; });
+    };
+    const QString device = QStringLiteral("the name of a device");
+
+    QTest::newRow("reserved name alone") << exactly(QStringLiteral("NUL")) << device;
+    QTest::newRow("reserved name with an extension") << inFolder(QStringLiteral("nul.83B")) << device;
+    QTest::newRow("reserved name in a folder")
+            << exactly(QStringLiteral("C:\\sprites\\com1.asm")) << device;
+    QTest::newRow("reserved name, blanks and two extensions")
+            << inFolder(QStringLiteral("Lpt9 .83B.txt")) << device;
+    QTest::newRow("console device") << inFolder(QStringLiteral("CON")) << device;
+    QTest::newRow("\\\\.\\ path") << exactly(QStringLiteral("\\\\.\\PhysicalDrive0"))
+                                   << "device path";
+    QTest::newRow("\\\\?\\ path") << exactly(QStringLiteral("\\\\?\\C:\\sprite.83B"))
+                                   << "device path";
+    QTest::newRow("named pipe") << exactly(QStringLiteral("\\\\.\\pipe\\vandrel")) << "device path";
+    QTest::newRow("folder") << MakePath([](const QString &folder, QString *) { return folder; })
+                            << "folder";
+    QTest::newRow("missing drive letter") << MakePath([](const QString &, QString *skip) {
+        const QString drive = missingDrive();
+        if (drive.isEmpty())
+            *skip = QStringLiteral("every letter from Q: to Y: names a drive here");
+        return drive.isEmpty() ? QString() : drive + QStringLiteral("\\sprite.83B");
+    }) << "*";
+    QTest::newRow("name outside the ANSI code page")
+            << inFolder(QStringLiteral("\u00e9t\u00e9 \u0441\u043f\u0440\u0430\u0439\u0442 "
+                                       "\u7cbe\u7075.83B"))
+            << "";
+    QTest::newRow("on C:") << MakePath([](const QString &folder, QString *skip) {
+        if (!folder.startsWith(QLatin1String("C:"), Qt::CaseInsensitive))
+            *skip = QStringLiteral("the test's folder %1 is not on C:").arg(folder);
+        return folder.startsWith(QLatin1String("C:"), Qt::CaseInsensitive)
+                ? folder + QStringLiteral("\\on-c.83B") : QString();
+    }) << "";
+    // Wine shows the Linux root as Z:; a real Windows has no Z: unless mapped.
+    QTest::newRow("on Z:") << MakePath([](const QString &, QString *skip) {
+        const QString tmp = QStringLiteral("Z:\\tmp");
+        if (!QFileInfo(tmp).isDir()) {
+            *skip = QStringLiteral("there is no Z:\\tmp here");
+            return QString();
+        }
+        return tmp + QStringLiteral("\\vandrel-%1.83B").arg(QCoreApplication::applicationPid());
+    }) << "";
+}
+
+void TestWindowsFiles::pathRules()
+{
+    QFETCH(MakePath, make);
+    QFETCH(QString, refusal);
+    QString skip;
+    const QString path = make(folder(), &skip);
+    if (path.isEmpty())
+        QSKIP(qPrintable(skip));
+    const bool refused = !refusal.isEmpty();
+
+    // Save: a refusal names the path and leaves nothing there; otherwise the
+    // 120 bytes are written.
+    editor->fillmen_Click();
+    editor->update_Click();
+    QWidget *save = open(Through::Save);
+    QVERIFY(save);
+    FIND_CONTROL(QLineEdit, savePath, save, "Path");
+    FIND_CONTROL(QPushButton, saveOk, save, "Command1");
+    savePath->setText(path);
+    click(saveOk);
+    if (refused) {
+        QCOMPARE(platform.errors.size(), 1);
+        QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
+        QVERIFY2(platform.errors[0].text.contains(path), qPrintable(platform.errors[0].text));
+        if (refusal != QLatin1String("*"))
+            QVERIFY2(platform.errors[0].text.contains(refusal), qPrintable(platform.errors[0].text));
+        QVERIFY(save->isVisible());
+        // Nothing was written, under any name, into the test's own folder.
+        QCOMPARE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                        | QDir::System),
+                 QStringList());
+        FIND_CONTROL(QPushButton, saveCancel, save, "Command2");
+        click(saveCancel);
+    } else {
+        QVERIFY2(platform.errors.isEmpty(), qPrintable(platform.errors.value(0).text));
+        QCOMPARE(readFile(path), spriteBytes);
+    }
+    platform.errors.clear();
+
+    // Load: a refusal changes nothing; otherwise the file's lines arrive and
+    // the file list shows the name in its folder.
+    editor->Newmen_Click();
+    QWidget *load = open(Through::Load);
+    QVERIFY(load);
+    FIND_CONTROL(QLineEdit, loadPath, load, "Path");
+    FIND_CONTROL(QPushButton, loadOk, load, "Command1");
+    if (!refused) {
+        FIND_CONTROL(FolderList, folders, load, "Dir1");
+        FIND_CONTROL(FileList, files, load, "File1");
+        folders->setFolder(QFileInfo(path).absolutePath());
+        QVERIFY2(files->names().contains(QFileInfo(path).fileName()),
+                 qPrintable(files->names().join(" | ")));
+    }
+    loadPath->setText(path);
+    click(loadOk);
+    if (refused) {
+        QCOMPARE(platform.errors.size(), 1);
+        QVERIFY2(platform.errors[0].text.contains(path), qPrintable(platform.errors[0].text));
+        QVERIFY(load->isVisible());
+        FIND_CONTROL(QPushButton, loadCancel, load, "Command2");
+        click(loadCancel);
+    } else {
+        QVERIFY2(platform.errors.isEmpty(), qPrintable(platform.errors.value(0).text));
+        QCOMPARE(platform.beeps, 0);
+        QVERIFY(!load->isVisible());
+        FIND_CONTROL(QWidget, box, editor, "Box");
+        QCOMPARE(box->property("text").toString(), spriteText);
+    }
+    platform.errors.clear();
+
+    // Export writes its source to the same kind of path.
+    const QString asmPath = refused ? path : path + QStringLiteral(".asm");
+    QWidget *exporter = open(Through::Export);
+    QVERIFY(exporter);
+    FIND_CONTROL(QLineEdit, exportPath, exporter, "Text1");
+    FIND_CONTROL(QPushButton, exportOk, exporter, "ButtonOk");
+    exportPath->setText(asmPath);
+    click(exportOk);
+    if (refused) {
+        QCOMPARE(platform.errors.size(), 1);
+        QVERIFY2(platform.errors[0].text.contains(path), qPrintable(platform.errors[0].text));
+        QVERIFY(exporter->isVisible());
+    } else {
+        QVERIFY2(platform.errors.isEmpty(), qPrintable(platform.errors.value(0).text));
+        QVERIFY(readFile(asmPath).contains(".db %11000011\r\n"));
+        QFile::remove(asmPath);
+        QFile::remove(path);
+    }
+}
+
+QTEST_MAIN(TestWindowsFiles)
+#include "tst_windowsfiles.moc"
