@@ -56,6 +56,13 @@ package)
     ;;
 test)
     install_missing "${packages[@]}" "${test_packages[@]}"
+    # The installed road is driven from Linux by the end-to-end harness, built
+    # for this machine beside the cross build, and assembles the exported demo.
+    bash "$here/scripts/setup.sh" packages
+    cmake -S "$here" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON >/dev/null
+    cmake --build "$build/host" --target vandrel_wine_road
+    bash "$here/scripts/npm-tools.sh"
     configure_and_build -DBUILD_TESTING=ON
     pack
     bash "$here/tests/windows/windowspass.sh" "$build"

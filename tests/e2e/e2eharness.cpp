@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -287,13 +288,15 @@ bool E2eHarness::startProgram()
 {
     if (displayName.isEmpty())
         return fail(QStringLiteral("startProgram() before startDisplay()"));
-    const QString path = QStringLiteral(VANDREL_BINARY);
-    if (!QFileInfo(path).isExecutable())
+    const QString path = wineProgram.isEmpty() ? QStringLiteral(VANDREL_BINARY) : wineProgram;
+    if (wineProgram.isEmpty() ? !QFileInfo(path).isExecutable() : !QFileInfo(path).isFile())
         return fail(QStringLiteral("no program at %1").arg(path));
     const QString log = scratch.filePath(QStringLiteral("vandrel.log"));
     program.setStandardOutputFile(log);
     program.setStandardErrorFile(log, QIODevice::Append);
-    if (fence.isEmpty())
+    if (!wineProgram.isEmpty())
+        startGuarded(program, QStringLiteral("wine"), {path});
+    else if (fence.isEmpty())
         startGuarded(program, path, {});
     else
         startGuarded(program, QStringLiteral("/bin/sh"),
@@ -396,11 +399,16 @@ bool E2eHarness::programWindows(QList<ShownWindow> *windows, QStringList *titles
         return fail(QStringLiteral("vandrel does not run"));
     // Every shown window of the program (the name "^" matches any); xdotool
     // ends with 1 when there is none.
+    const QStringList owner = wineProgram.isEmpty()
+            ? QStringList{QStringLiteral("--pid"), QString::number(program.processId())}
+            : QStringList{QStringLiteral("--classname"),
+                          QStringLiteral("^%1$").arg(QRegularExpression::escape(
+                                  QFileInfo(wineProgram).fileName()))};
     ToolRun run;
     if (!runTool(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(program.processId()),
-                  QStringLiteral("--name"), QStringLiteral("^")},
+                 QStringList{QStringLiteral("search"), QStringLiteral("--all"),
+                             QStringLiteral("--onlyvisible")}
+                         + owner + QStringList{QStringLiteral("--name"), QStringLiteral("^")},
                  &run))
         return false;
     const QList<QByteArray> ids = run.out.split('\n');

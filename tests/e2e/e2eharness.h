@@ -68,6 +68,13 @@ public:
     // read-only for it, so that it can browse the machine but not change it.
     // Needs root or user namespaces; fenceAvailable() says whether it can.
     void writeOnlyInto(const QString &folder) { fence = folder; }
+    // Called before start(): runs a Windows build of the program under Wine
+    // instead (WINEPREFIX names the prefix it is installed in). Its windows
+    // are then known by their class, the .exe's name, since Wine runs the
+    // program in a process of its own.
+    void runUnderWine(const QString &windowsProgram) { wineProgram = windowsProgram; }
+    // The environment the program and every tool run with.
+    QProcessEnvironment toolEnvironment() const { return environment; }
     static bool fenceAvailable(QString *why);
 
     // The program's HOME, an empty temporary folder at start.
@@ -198,6 +205,7 @@ private:
     QProcess program;
     bool programStarted = false;
     QString fence;
+    QString wineProgram;
     std::vector<std::unique_ptr<QProcess>> clipboardServers;
     QByteArray failureText;
     bool failedAtDeadline = false;

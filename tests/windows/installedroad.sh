@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# installedroad.sh SETUP BUILD: in the fresh Wine prefix WINEPREFIX, on the X
+# display DISPLAY, runs the setup program silently, checks what it installed,
+# drives the installed vandrel.exe as a person would, then runs the
+# uninstaller silently and checks that nothing of Vandrel is left.
+set -euo pipefail
+setup=$1
+build=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+: "${WINEPREFIX:?}" "${DISPLAY:?}"
+export WINEDEBUG=-all
+log() { echo "installed road: $*"; }
+fail() { echo "installed road: FAIL: $*" >&2; exit 1; }
+
+installed="$WINEPREFIX/drive_c/Program Files/Vandrel"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+uninstall_keys=('HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vandrel'
+                'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Vandrel')
+listed() {
+    local key
+    for key in "${uninstall_keys[@]}"; do
+        wine reg query "$key" >/dev/null 2>&1 && return 0
+    done
+    return 1
+}
+shortcuts() { find "$menu" -iname '*.lnk' 2>/dev/null | grep -i vandrel || true; }
+
+log "installing with $(basename "$setup") /S"
+wine "$setup" /S
+wineserver -w
+for file in vandrel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+            styles/qwindowsvistastyle.dll libstdc++-6.dll LICENSE.txt Qt-LICENSE-LGPL-3.0.txt \
+            Qt-SOURCE.txt Uninstall.exe; do
+    [ -f "$installed/$file" ] || fail "the setup program installed no $file in Program Files\\Vandrel"
+done
+shortcuts | grep -q '/Vandrel\.lnk$' || fail "no Start menu shortcut named Vandrel: $(shortcuts)"
+listed || fail "Vandrel is not in the system's programs list"
+log "installed into Program Files\\Vandrel, with a Start menu shortcut and a programs-list entry"
+
+log "driving the installed program"
+VANDREL_WINE_PROGRAM="$installed/vandrel.exe" VANDREL_WINE_CLIPREAD="$build/tests/windows/clipread.exe" \
+    "$build/host/tests/wine/vandrel_wine_road"
+
+log "uninstalling with Uninstall.exe /S"
+wine "$installed/Uninstall.exe" /S
+wineserver -w
+# The uninstaller hands its work to a copy of itself and returns at once.
+for _ in $(seq 600); do
+    [ -e "$installed" ] || break
+    sleep 0.1
+done
+wineserver -w
+[ ! -e "$installed" ] || fail "left behind in Program Files\\Vandrel: $(cd "$installed" && find . | head)"
+[ -z "$(shortcuts)" ] || fail "Start menu entries left behind: $(shortcuts)"
+! listed || fail "still in the system's programs list"
+log "uninstalled: nothing of Vandrel is left"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# windowspass.sh BUILD: the Windows pass over a cross build that
+# scripts/windows.sh made and packed. On a private Xvfb, under Debian's Wine
+# (64-bit), in Wine prefixes made fresh in BUILD for this pass:
+#  1. the package's imports: every DLL is shipped or a part of Windows;
+#  2. the Qt Test suite built for Windows, through ctest;
+#  3. the installed road: the setup program run silently, the installed
+#     vandrel.exe driven as a person would (tests/wine), then the uninstaller,
+#     which must leave nothing behind.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+log() { echo "windows pass: $*"; }
+
+setup=$(ls "$build"/packages/vandrel-*-win64.exe)
+zip=$(ls "$build"/packages/vandrel-*-win64.zip)
+qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
+[ -d "$qt/bin" ] || { echo "windows pass: no Qt for Windows found from $build" >&2; exit 1; }
+
+work="$build/windows-pass"
+pids=()
+finish() {
+    local pid
+    for prefix in "$work"/prefix-*; do
+        [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap finish EXIT
+rm -rf "$work"
+mkdir -p "$work"
+
+# 1. The imports, of the zip as a user unpacks it. The check must also see a
+# library that is gone.
+unzip -q "$zip" -d "$work/unpacked"
+folder=$(ls -d "$work"/unpacked/*/)
+bash "$here/tests/windows/importcheck.sh" "$folder"
+cp -r "$folder" "$work/incomplete"
+rm "$work/incomplete/libwinpthread-1.dll"
+if bash "$here/tests/windows/importcheck.sh" "$work/incomplete" >/dev/null; then
+    echo "windows pass: the import check missed a library that is not shipped" >&2
+    exit 1
+fi
+
+# A private X server for every Windows window of the pass; it names its
+# display once it takes connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 300); do
+    [ -s "$work/display" ] && break
+    kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+log "Xvfb on $DISPLAY"
+
+# A Wine prefix of its own, made fresh: no Mono or Gecko is asked for.
+make_prefix() {
+    local prefix="$work/prefix-$1"
+    WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init \
+        >"$work/wineboot-$1.log" 2>&1
+    WINEPREFIX="$prefix" wineserver -w
+    echo "$prefix"
+}
+windows_path() { echo "Z:${1//\//\\}"; }
+
+# 2. The suite, with Qt and the MinGW runtime found where they were built.
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+export WINEPREFIX
+WINEPREFIX=$(make_prefix suite)
+export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+log "the Qt Test suite under Wine"
+ctest --test-dir "$build" --output-on-failure
+unset WINEPATH
+
+# 3. The installed road, in a prefix of its own.
+WINEPREFIX=$(make_prefix installed)
+bash "$here/tests/windows/installedroad.sh" "$setup" "$build"
