@@ -85,6 +85,9 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Vandrel)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Vandrel)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit setup program for a 64-bit program: it sees the 64-bit Program
+# Files and registry, and runs where no 32-bit subsystem is installed.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_PACKAGE_NAME Vandrel)
 set(CPACK_NSIS_DISPLAY_NAME Vandrel)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
