@@ -31,15 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "$0: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 2; }
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb.sh"
+start_xvfb "$scratch"
 
 # The same clean environment for both programs.
 mkdir -p "$scratch/home" "$scratch/runtime"

@@ -59,3 +59,9 @@ END { exit failed }
 
 echo
 bash "$here/bench/startup.sh" "$build" "$rounds"
+
+# Under Wine, when a Windows build is there (bash scripts/windows.sh package).
+if [ -f "$here/build-windows/bench/minimalwindow.exe" ] && command -v wine >/dev/null; then
+    echo
+    bash "$here/bench/winestartup.sh" "$build" "$here/build-windows" "$(( (rounds + 1) / 2 ))"
+fi

@@ -38,6 +38,7 @@ configure_and_build() {
         -DVANDREL_QT_LICENSE="$licence_dir/LGPL-3.0-only.txt" \
         -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" \
         -DVANDREL_WINE_RUN="$here/tests/windows/winerun.sh" \
+        -DVANDREL_BENCHMARKS=ON \
         "$@" >/dev/null
     cmake --build "$build"
 }

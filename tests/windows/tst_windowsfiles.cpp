@@ -3,6 +3,7 @@
 // device or a folder, a drive that is not there, names outside the ANSI code
 // page, and files on C: and on Wine's Z:.
 #include "windowregistry.h"
+#include "app/textfield.h"
 #include "editor/editorwindow.h"
 #include "files/filelist.h"
 #include "files/folderlist.h"
@@ -20,8 +21,10 @@
 
 namespace {
 
-const QByteArray spriteBytes = QByteArray(".db %11000011\r\n").repeated(8);
+// What Save writes once Fill and Update have run: every cell set.
+const QByteArray spriteBytes = QByteArray(".db %11111111\r\n").repeated(8);
 const QString spriteText = QString::fromLatin1(spriteBytes.chopped(2));
+const QString clearedText = QString::fromLatin1(QByteArray(".db %00000000\r\n").repeated(8).chopped(2));
 
 // Which dialog a row goes through.
 enum class Through { Save, Load, Export };
@@ -58,6 +61,8 @@ private slots:
 
 private:
     QWidget *open(Through through);
+    bool refusedWith(const QWidget *dialog, const QString &path, const QString &refusal,
+                     QString *why);
     QString folder() const { return QDir::toNativeSeparators(home()); }
 };
 
@@ -85,6 +90,31 @@ QWidget *TestWindowsFiles::open(Through through)
         return windows->loaded(WindowId::Export);
     }
     return nullptr;
+}
+
+// One "Error" box that names path and (unless refusal is "*", any reason of
+// the system's) the refusal; the dialog stays up, and nothing was written,
+// under any name, into the test's own folder. The box is then forgotten.
+bool TestWindowsFiles::refusedWith(const QWidget *dialog, const QString &path,
+                                   const QString &refusal, QString *why)
+{
+    const QList<FakePlatform::Box> errors = platform.errors;
+    platform.errors.clear();
+    const QStringList written = QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                       | QDir::Hidden | QDir::System);
+    if (errors.size() != 1 || errors[0].title != QLatin1String("Error"))
+        *why = QStringLiteral("%1 error boxes, not one titled Error").arg(errors.size());
+    else if (!errors[0].text.contains(path))
+        *why = QStringLiteral("the error does not name the path: %1").arg(errors[0].text);
+    else if (refusal != QLatin1String("*") && !errors[0].text.contains(refusal))
+        *why = QStringLiteral("the error does not say \"%1\": %2").arg(refusal, errors[0].text);
+    else if (!dialog->isVisible())
+        *why = QStringLiteral("the dialog went away");
+    else if (!written.isEmpty())
+        *why = QStringLiteral("written anyway: %1").arg(written.join(' '));
+    else
+        return true;
+    return false;
 }
 
 void TestWindowsFiles::driveListAndStartFolders()
@@ -188,45 +218,39 @@ void TestWindowsFiles::pathRules()
         QSKIP(qPrintable(skip));
     const bool refused = !refusal.isEmpty();
 
-    // Save: a refusal names the path and leaves nothing there; otherwise the
-    // 120 bytes are written.
+    QString why;
+
+    // Save: the 120 bytes, or a refusal.
     editor->fillmen_Click();
     editor->update_Click();
     QWidget *save = open(Through::Save);
     QVERIFY(save);
     FIND_CONTROL(QLineEdit, savePath, save, "Path");
     FIND_CONTROL(QPushButton, saveOk, save, "Command1");
+    FIND_CONTROL(QPushButton, saveCancel, save, "Command2");
     savePath->setText(path);
     click(saveOk);
     if (refused) {
-        QCOMPARE(platform.errors.size(), 1);
-        QCOMPARE(platform.errors[0].title, QStringLiteral("Error"));
-        QVERIFY2(platform.errors[0].text.contains(path), qPrintable(platform.errors[0].text));
-        if (refusal != QLatin1String("*"))
-            QVERIFY2(platform.errors[0].text.contains(refusal), qPrintable(platform.errors[0].text));
-        QVERIFY(save->isVisible());
-        // Nothing was written, under any name, into the test's own folder.
-        QCOMPARE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                        | QDir::System),
-                 QStringList());
-        FIND_CONTROL(QPushButton, saveCancel, save, "Command2");
+        QVERIFY2(refusedWith(save, path, refusal, &why), qPrintable(why));
         click(saveCancel);
     } else {
         QVERIFY2(platform.errors.isEmpty(), qPrintable(platform.errors.value(0).text));
         QCOMPARE(readFile(path), spriteBytes);
     }
-    platform.errors.clear();
 
-    // Load: a refusal changes nothing; otherwise the file's lines arrive and
-    // the file list shows the name in its folder.
+    // Load: the file list shows the name in its folder and the file's lines
+    // arrive, or a refusal that changes nothing.
     editor->Newmen_Click();
+    editor->update_Click();
     QWidget *load = open(Through::Load);
     QVERIFY(load);
     FIND_CONTROL(QLineEdit, loadPath, load, "Path");
     FIND_CONTROL(QPushButton, loadOk, load, "Command1");
+    FIND_CONTROL(QPushButton, loadCancel, load, "Command2");
+    FIND_CONTROL(FolderList, folders, load, "Dir1");
+    FIND_CONTROL(FileList, files, load, "File1");
+    FIND_CONTROL(TextField, box, editor, "Box");
     if (!refused) {
-        FIND_CONTROL(FolderList, folders, load, "Dir1");
-        FIND_CONTROL(FileList, files, load, "File1");
         folders->setFolder(QFileInfo(path).absolutePath());
         QVERIFY2(files->names().contains(QFileInfo(path).fileName()),
                  qPrintable(files->names().join(" | ")));
@@ -234,21 +258,17 @@ void TestWindowsFiles::pathRules()
     loadPath->setText(path);
     click(loadOk);
     if (refused) {
-        QCOMPARE(platform.errors.size(), 1);
-        QVERIFY2(platform.errors[0].text.contains(path), qPrintable(platform.errors[0].text));
-        QVERIFY(load->isVisible());
-        FIND_CONTROL(QPushButton, loadCancel, load, "Command2");
+        QVERIFY2(refusedWith(load, path, refusal, &why), qPrintable(why));
+        QCOMPARE(box->text(), clearedText);
         click(loadCancel);
     } else {
         QVERIFY2(platform.errors.isEmpty(), qPrintable(platform.errors.value(0).text));
         QCOMPARE(platform.beeps, 0);
         QVERIFY(!load->isVisible());
-        FIND_CONTROL(QWidget, box, editor, "Box");
-        QCOMPARE(box->property("text").toString(), spriteText);
+        QCOMPARE(box->text(), spriteText);
     }
-    platform.errors.clear();
 
-    // Export writes its source to the same kind of path.
+    // Export: its source at the same kind of path, or a refusal.
     const QString asmPath = refused ? path : path + QStringLiteral(".asm");
     QWidget *exporter = open(Through::Export);
     QVERIFY(exporter);
@@ -257,12 +277,10 @@ void TestWindowsFiles::pathRules()
     exportPath->setText(asmPath);
     click(exportOk);
     if (refused) {
-        QCOMPARE(platform.errors.size(), 1);
-        QVERIFY2(platform.errors[0].text.contains(path), qPrintable(platform.errors[0].text));
-        QVERIFY(exporter->isVisible());
+        QVERIFY2(refusedWith(exporter, path, refusal, &why), qPrintable(why));
     } else {
         QVERIFY2(platform.errors.isEmpty(), qPrintable(platform.errors.value(0).text));
-        QVERIFY(readFile(asmPath).contains(".db %11000011\r\n"));
+        QVERIFY(readFile(asmPath).contains(".db %11111111\r\n"));
         QFile::remove(asmPath);
         QFile::remove(path);
     }

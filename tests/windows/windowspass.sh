@@ -43,16 +43,10 @@ if bash "$here/tests/windows/importcheck.sh" "$work/incomplete" >/dev/null; then
     exit 1
 fi
 
-# A private X server for every Windows window of the pass; it names its
-# display once it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 300); do
-    [ -s "$work/display" ] && break
-    kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
+# A private X server for every Windows window of the pass.
+. "$here/scripts/lib/xvfb.sh"
+start_xvfb "$work"
+pids+=("$xvfb_pid")
 log "Xvfb on $DISPLAY"
 
 # A Wine prefix of its own, made fresh: no Mono or Gecko is asked for.
