@@ -1,5 +1,6 @@
 #include "about/programicon.h"
 
+#include <QImageReader>
 #include <QtTest>
 
 #include <set>
@@ -12,6 +13,7 @@ class TestIcons : public QObject
 private slots:
     void drawnFromTheDesign_data();
     void drawnFromTheDesign();
+    void windowsIconHoldsEverySize();
 };
 
 void TestIcons::drawnFromTheDesign_data()
@@ -60,6 +62,34 @@ void TestIcons::drawnFromTheDesign()
                                         .arg(icon.pixel(atX, atY), 8, 16, QLatin1Char('0'))));
         }
     }
+}
+
+// The Windows build's icon file, drawn by the same tool: every size, each
+// exactly the theme icon of that size, as Windows and Qt's reader see it.
+void TestIcons::windowsIconHoldsEverySize()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("vandrel.ico"));
+    const QList<int> sizes{32, 48, 64, 128, 256};
+    QStringList arguments{QStringLiteral("--ico"), file};
+    for (int size : sizes)
+        arguments << QString::number(size);
+    QProcess makeicons;
+    makeicons.start(QStringLiteral(VANDREL_MAKEICONS), arguments);
+    QVERIFY(makeicons.waitForFinished());
+    QCOMPARE(makeicons.exitCode(), 0);
+
+    QImageReader reader(file, "ico");
+    QCOMPARE(reader.imageCount(), int(sizes.size()));
+    QList<int> seen;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        QVERIFY(reader.jumpToImage(i));
+        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        seen << image.width();
+        QCOMPARE(image, programIconImage(image.width()).convertToFormat(QImage::Format_RGB32));
+    }
+    QCOMPARE(seen, sizes);
 }
 
 QTEST_MAIN(TestIcons)
