@@ -34,7 +34,9 @@ fi
 
 # Only what Vandrel and its tests use. Tablet support is off because Debian's
 # repacked tarball leaves out the Wintab headers the windows plugin would need;
-# dynamic GL goes with OpenGL; direct2d would compile the windows plugin twice.
+# dynamic GL goes with OpenGL; direct2d would compile the windows plugin twice,
+# and DirectWrite goes with it (Qt 6.4 builds its font database only beside
+# direct2d), so text is drawn by GDI's font engine.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -51,6 +53,8 @@ qt_options=(
     -DFEATURE_xml=OFF
     -DFEATURE_tabletevent=OFF
     -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite=OFF
+    -DFEATURE_directwrite3=OFF
     -DFEATURE_freetype=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_zstd=OFF
@@ -105,11 +109,12 @@ fetch_source() {
     echo "$tarball"
 }
 
-# A build that was stopped (the machine or the session ended) goes on where it
-# stopped: its folder is kept by the key, and only a finished install is ever
-# moved into place.
+# One build folder per Qt version: a build that was stopped (the machine or
+# the session ended) goes on where it stopped, and one whose options changed
+# is configured again in place, so only what the change touches is built
+# again. Only a finished install is ever moved into place, under its key.
 build_qt() {
-    local tarball work="$cache/$key.building"
+    local tarball work="$cache/qtbase-${source_version%%+*}.building"
     tarball=$(fetch_source)
     if [ ! -f "$work/.unpacked" ]; then
         rm -rf "$work"
