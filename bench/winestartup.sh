@@ -13,7 +13,7 @@ watch="${1:?usage: $0 LINUX_BENCH_BUILD WINDOWS_BUILD [ROUNDS]}/bench/startwatch
 windows=${2:?usage: $0 LINUX_BENCH_BUILD WINDOWS_BUILD [ROUNDS]}
 rounds=${3:-11}
 zip=$(ls "$windows"/packages/vandrel-*-win64.zip 2>/dev/null | head -n 1)
-minimal="$windows/bench/minimalwindow.exe"
+minimal="$windows/minimalwindow.exe"
 [ -x "$watch" ] && [ -n "$zip" ] && [ -f "$minimal" ] \
     || { echo "$0: needs startwatch, the Windows zip and minimalwindow.exe" >&2; exit 2; }
 

@@ -61,7 +61,7 @@ echo
 bash "$here/bench/startup.sh" "$build" "$rounds"
 
 # Under Wine, when a Windows build is there (bash scripts/windows.sh package).
-if [ -f "$here/build-windows/bench/minimalwindow.exe" ] && command -v wine >/dev/null; then
+if [ -f "$here/build-windows/minimalwindow.exe" ] && command -v wine >/dev/null; then
     echo
     bash "$here/bench/winestartup.sh" "$build" "$here/build-windows" "$(( (rounds + 1) / 2 ))"
 fi

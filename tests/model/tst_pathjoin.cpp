@@ -12,6 +12,8 @@ private slots:
     void folderForm();
 };
 
+// The rows are written with "/"; each path is compared in the platform's
+// own form, since folders are reported with native separators.
 void TestPathJoin::join_data()
 {
     QTest::addColumn<QString>("folder");
@@ -23,6 +25,7 @@ void TestPathJoin::join_data()
                                 << "/home/ann/Sprites/sprite.83b";
     QTest::newRow("folder with blanks") << "/home/ann/My Sprites" << "filename.asm"
                                         << "/home/ann/My Sprites/filename.asm";
+    QTest::newRow("drive root") << "C:/" << "filename.asm" << "C:/filename.asm";
 }
 
 void TestPathJoin::join()
@@ -30,7 +33,7 @@ void TestPathJoin::join()
     QFETCH(QString, folder);
     QFETCH(QString, name);
     QFETCH(QString, path);
-    QCOMPARE(joinPath(folder, name), path);
+    QCOMPARE(joinPath(QDir::toNativeSeparators(folder), name), QDir::toNativeSeparators(path));
 }
 
 void TestPathJoin::folderForm_data()
@@ -46,7 +49,7 @@ void TestPathJoin::folderForm()
 {
     QFETCH(QString, path);
     QFETCH(QString, reported);
-    QCOMPARE(folderPathForm(path), reported);
+    QCOMPARE(folderPathForm(path), QDir::toNativeSeparators(reported));
 }
 
 QTEST_APPLESS_MAIN(TestPathJoin)

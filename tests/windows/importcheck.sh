@@ -12,6 +12,7 @@ system=' kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll ol
  shlwapi.dll userenv.dll netapi32.dll wtsapi32.dll setupapi.dll mpr.dll dwrite.dll d2d1.dll
  d3d9.dll d3d11.dll dxgi.dll msvcrt.dll ucrtbase.dll crypt32.dll secur32.dll bcrypt.dll
  ntdll.dll authz.dll shcore.dll winspool.drv opengl32.dll cfgmgr32.dll '
+system=" $(echo $system) "
 
 shipped=$(find "$folder" -type f -iname '*.dll' -exec basename {} \; | tr 'A-Z' 'a-z')
 binaries=$(find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \))

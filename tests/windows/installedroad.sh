@@ -38,7 +38,7 @@ listed || fail "Vandrel is not in the system's programs list"
 log "installed into Program Files\\Vandrel, with a Start menu shortcut and a programs-list entry"
 
 log "driving the installed program"
-VANDREL_WINE_PROGRAM="$installed/vandrel.exe" VANDREL_WINE_CLIPREAD="$build/tests/windows/clipread.exe" \
+VANDREL_WINE_PROGRAM="$installed/vandrel.exe" VANDREL_WINE_CLIPREAD="$build/clipread.exe" \
     "$build/host/tests/wine/vandrel_wine_road"
 
 log "uninstalling with Uninstall.exe /S"
