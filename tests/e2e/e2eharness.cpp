@@ -185,9 +185,16 @@ bool E2eHarness::runToolOk(const QString &name, const QStringList &arguments, QB
 
 bool E2eHarness::start()
 {
-    return startDisplay() && (!withWindowManager || startWindowManager()) && startProgram()
-           && waitForWindow(EditorScreen::editorTitle, nullptr, startTimeout)
-           && waitForFocus(EditorScreen::editorTitle, startTimeout);
+    ShownWindow editor;
+    if (!startDisplay() || (withWindowManager && !startWindowManager()) || !startProgram()
+        || !waitForWindow(EditorScreen::editorTitle, &editor, startTimeout))
+        return false;
+    // With no window manager Wine gives a window the keyboard only once it
+    // is clicked, as a user would: here in the editor's bottom left corner,
+    // where no control lies.
+    if (!wineProgram.isEmpty() && !clickAt(editor.geometry.bottomLeft() + QPoint(2, -2)))
+        return false;
+    return waitForFocus(EditorScreen::editorTitle, startTimeout);
 }
 
 bool E2eHarness::startDisplay()
@@ -399,8 +406,11 @@ bool E2eHarness::programWindows(QList<ShownWindow> *windows, QStringList *titles
         return fail(QStringLiteral("vandrel does not run"));
     // Every shown window of the program (the name "^" matches any); xdotool
     // ends with 1 when there is none.
+    // The pattern, last, is matched against the name, or under Wine against
+    // the class.
     const QStringList owner = wineProgram.isEmpty()
-            ? QStringList{QStringLiteral("--pid"), QString::number(program.processId())}
+            ? QStringList{QStringLiteral("--pid"), QString::number(program.processId()),
+                          QStringLiteral("--name"), QStringLiteral("^")}
             : QStringList{QStringLiteral("--classname"),
                           QStringLiteral("^%1$").arg(QRegularExpression::escape(
                                   QFileInfo(wineProgram).fileName()))};
@@ -408,7 +418,7 @@ bool E2eHarness::programWindows(QList<ShownWindow> *windows, QStringList *titles
     if (!runTool(QStringLiteral("xdotool"),
                  QStringList{QStringLiteral("search"), QStringLiteral("--all"),
                              QStringLiteral("--onlyvisible")}
-                         + owner + QStringList{QStringLiteral("--name"), QStringLiteral("^")},
+                         + owner,
                  &run))
         return false;
     const QList<QByteArray> ids = run.out.split('\n');
