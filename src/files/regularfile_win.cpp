@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -53,8 +53,10 @@ QString deviceReason(const QString &path)
         name = name.mid(2);  // "C:nul"
     // The system ignores what follows the first dot or colon, and blanks
     // before it, when it looks for a device name.
-    const qsizetype end = name.indexOf(QRegularExpression(QStringLiteral("[.:]")));
-    QString base = end < 0 ? name : name.left(end);
+    const auto end = std::find_if(name.cbegin(), name.cend(), [](QChar c) {
+        return c == QLatin1Char('.') || c == QLatin1Char(':');
+    });
+    QString base = name.left(end - name.cbegin());
     while (base.endsWith(QLatin1Char(' ')))
         base.chop(1);
     if (isReservedName(base)) {
