@@ -146,7 +146,11 @@ void EditorWindow::placeClientArea()
 {
     // The design places the client area, below the menu bar, on the screen.
     const QRect client = twipsRect(clientLeft, clientTop, clientWidth, clientHeight);
-    const int menuHeight = menuBar()->sizeHint().height();
+    // The main window's layout gives the menu bar its height for the width,
+    // which under the Windows styles is a pixel more than its size hint.
+    int menuHeight = menuBar()->heightForWidth(client.width());
+    if (menuHeight < 0)
+        menuHeight = menuBar()->sizeHint().height();
     setGeometry(client.adjusted(0, -menuHeight, 0, 0));
 }
 

@@ -544,6 +544,8 @@ bool E2eHarness::waitForWindowHidden(const QString &title, int timeoutMs)
 
 bool E2eHarness::focusedWindow(quint64 *window)
 {
+    if (!wineProgram.isEmpty() && !withWindowManager)
+        return wineActiveWindow(window);
     QByteArray out;
     if (!runToolOk(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")},
                    &out))
@@ -552,6 +554,25 @@ bool E2eHarness::focusedWindow(quint64 *window)
     *window = out.trimmed().toULongLong(&ok);
     return ok || fail(QStringLiteral("xdotool reported no focus window: '%1'")
                               .arg(QString::fromLatin1(out.trimmed())));
+}
+
+bool E2eHarness::wineActiveWindow(quint64 *window)
+{
+    const QString out = scratch.filePath(QStringLiteral("foreground.txt"));
+    QFile::remove(out);
+    ToolRun run;
+    if (!runTool(QStringLiteral("wine"),
+                 {wineForegroundProbe,
+                  QStringLiteral("Z:") + QString(out).replace(QLatin1Char('/'), QLatin1Char('\\'))},
+                 &run))
+        return false;
+    QFile file(out);
+    if (run.exitCode != 0 || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1 found no active window: %2")
+                            .arg(wineForegroundProbe, tail(run.err)));
+    bool ok = false;
+    *window = file.readAll().trimmed().toULongLong(&ok);
+    return ok || fail(QStringLiteral("%1 wrote no window").arg(wineForegroundProbe));
 }
 
 bool E2eHarness::waitForFocus(quint64 window, int timeoutMs)
@@ -589,7 +610,8 @@ bool E2eHarness::waitForKeyboard(
         const std::function<bool(const ShownWindow &, const QString &)> &accepts,
         const QString &what, int timeoutMs, ShownWindow *holder)
 {
-    return waitUntil(
+    ShownWindow found;
+    const bool ready = waitUntil(
             [&](QString *note) {
                 QList<ShownWindow> windows;
                 QStringList titles;
@@ -619,11 +641,35 @@ bool E2eHarness::waitForKeyboard(
                                 .arg(titles[at]);
                 if (!accepts(windows[at], titles[at]))
                     return false;
-                if (holder)
-                    *holder = windows[at];
+                found = windows[at];
                 return true;
             },
             what, timeoutMs);
+    if (!ready)
+        return false;
+    if (holder)
+        *holder = found;
+    // With no window manager the X server gives the keys to the window under
+    // the pointer, and Wine hears only those given to its own windows.
+    if (!wineProgram.isEmpty() && !withWindowManager && !found.popup)
+        return pointInto(found.geometry);
+    return true;
+}
+
+bool E2eHarness::pointInto(const QRect &window)
+{
+    QByteArray out;
+    if (!runToolOk(QStringLiteral("xdotool"),
+                   {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, &out))
+        return false;
+    QPoint pointer;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith("X="))
+            pointer.setX(line.mid(2).toInt());
+        else if (line.startsWith("Y="))
+            pointer.setY(line.mid(2).toInt());
+    }
+    return window.contains(pointer) || moveMouse(window.topLeft() + QPoint(1, 1));
 }
 
 bool E2eHarness::keysTo(const QString &title, const QString &keys, int timeoutMs)

@@ -71,8 +71,15 @@ public:
     // Called before start(): runs a Windows build of the program under Wine
     // instead (WINEPREFIX names the prefix it is installed in). Its windows
     // are then known by their class, the .exe's name, since Wine runs the
-    // program in a process of its own.
-    void runUnderWine(const QString &windowsProgram) { wineProgram = windowsProgram; }
+    // program in a process of its own. With no window manager, X leaves the
+    // keyboard focus with the pointer while Wine gives every key to the
+    // window it holds active: foregroundProbe, a Windows program that writes
+    // that window's X id to the file it is given, tells which that is.
+    void runUnderWine(const QString &windowsProgram, const QString &foregroundProbe)
+    {
+        wineProgram = windowsProgram;
+        wineForegroundProbe = foregroundProbe;
+    }
     // The environment the program and every tool run with.
     QProcessEnvironment toolEnvironment() const { return environment; }
     static bool fenceAvailable(QString *why);
@@ -179,6 +186,10 @@ private:
     };
 
     bool fail(const QString &why);
+    // Moves the pointer into the window unless it is there already.
+    bool pointInto(const QRect &window);
+    // The X window of the window Wine holds active, asked of Wine itself.
+    bool wineActiveWindow(quint64 *window);
     // Waits until the window that takes keys now is one of the program's and
     // accepts approves of it, and names it in holder.
     bool waitForKeyboard(const std::function<bool(const ShownWindow &, const QString &)> &accepts,
@@ -206,6 +217,7 @@ private:
     bool programStarted = false;
     QString fence;
     QString wineProgram;
+    QString wineForegroundProbe;
     std::vector<std::unique_ptr<QProcess>> clipboardServers;
     QByteArray failureText;
     bool failedAtDeadline = false;

@@ -39,6 +39,7 @@ log "installed into Program Files\\Vandrel, with a Start menu shortcut and a pro
 
 log "driving the installed program"
 VANDREL_WINE_PROGRAM="$installed/vandrel.exe" VANDREL_WINE_CLIPREAD="$build/clipread.exe" \
+    VANDREL_WINE_FOREGROUND="$build/foreground.exe" \
     "$build/host/tests/wine/vandrel_wine_road"
 
 log "uninstalling with Uninstall.exe /S"

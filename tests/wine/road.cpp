@@ -67,29 +67,30 @@ private slots:
 
 private:
     bool drawAndUpdate(const QList<int> &cells);
-    bool waitForGridOnScreen(const QList<int> &cells);
     bool enterPath(const QString &title, QPoint field, const QString &path, ShownWindow *dialog);
     bool windowsClipboard(QByteArray *text);
     QString driveC() const;
 
     std::unique_ptr<E2eHarness> e2e;
-    // Where Wine put the editor's client area, against where the design puts
-    // it on a bare X server: every point of editorscreen.h is moved by it.
-    QPoint offset;
 };
 
 void TestWineRoad::init()
 {
     const QString program = qEnvironmentVariable("VANDREL_WINE_PROGRAM");
-    if (program.isEmpty() || qEnvironmentVariableIsEmpty("WINEPREFIX"))
-        QFAIL("run by tests/windows/installedroad.sh: VANDREL_WINE_PROGRAM and WINEPREFIX unset");
+    if (program.isEmpty() || qEnvironmentVariableIsEmpty("WINEPREFIX")
+        || qEnvironmentVariableIsEmpty("VANDREL_WINE_FOREGROUND"))
+        QFAIL("run by tests/windows/installedroad.sh: VANDREL_WINE_PROGRAM, "
+              "VANDREL_WINE_FOREGROUND or WINEPREFIX unset");
     e2e = std::make_unique<E2eHarness>();
-    e2e->runUnderWine(program);
+    e2e->runUnderWine(program, qEnvironmentVariable("VANDREL_WINE_FOREGROUND"));
     QVERIFY2(e2e->start(), e2e->failure());
+    // On a bare X server Wine places the window where the program asks: the
+    // client area, below the menu bar, at its design place.
     ShownWindow editor;
     QVERIFY2(e2e->waitForWindow(editorTitle, &editor), e2e->failure());
-    offset = editor.geometry.topLeft() - clientOrigin;
-    QCOMPARE(editor.geometry.size(), clientArea.size());
+    QRect client = editor.geometry;
+    client.setTop(client.bottom() - clientArea.height() + 1);
+    QCOMPARE(client, clientArea);
 }
 
 void TestWineRoad::cleanup()
@@ -102,20 +103,10 @@ QString TestWineRoad::driveC() const
     return qEnvironmentVariable("WINEPREFIX") + QStringLiteral("/drive_c");
 }
 
-bool TestWineRoad::waitForGridOnScreen(const QList<int> &cells)
-{
-    return e2e->waitForScreen([&](const QImage &screen, QString *why) {
-        return gridShows(screen.copy(QRect(offset, screen.size())), cells, why);
-    });
-}
-
 bool TestWineRoad::drawAndUpdate(const QList<int> &cells)
 {
-    for (int k : cells) {
-        if (!e2e->clickAt(cellCentre(k) + offset))
-            return false;
-    }
-    return waitForGridOnScreen(cells) && e2e->clickAt(updateButton() + offset);
+    return clickCells(*e2e, cells) && waitForGrid(*e2e, cells)
+           && e2e->clickAt(updateButton());
 }
 
 // Waits for the dialog, clicks into its path field (which is how Wine learns
@@ -153,11 +144,11 @@ void TestWineRoad::drawCopySaveAndLoadBack()
     QVERIFY2(drawAndUpdate(smiley), e2e->failure());
 
     // Both copies put the Box text on the clipboard, CR LF and all.
-    QVERIFY2(e2e->clickAt(copyButton() + offset), e2e->failure());
+    QVERIFY2(e2e->clickAt(copyButton()), e2e->failure());
     QByteArray copied;
     QVERIFY(windowsClipboard(&copied));
     QCOMPARE(copied, boxText);
-    QVERIFY2(e2e->clickAt(cellCentre(1) + offset) && e2e->clickAt(cellCentre(1) + offset),
+    QVERIFY2(e2e->clickAt(cellCentre(1)) && e2e->clickAt(cellCentre(1)),
              e2e->failure());
     QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+c")), e2e->failure());
     QVERIFY(windowsClipboard(&copied));
@@ -182,13 +173,13 @@ void TestWineRoad::drawCopySaveAndLoadBack()
     // New, then each loaded back.
     for (const QString &path : {onC, zPath}) {
         QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+n")), e2e->failure());
-        QVERIFY2(waitForGridOnScreen({}), e2e->failure());
-        QVERIFY2(e2e->clickAt(loadButton() + offset), e2e->failure());
+        QVERIFY2(waitForGrid(*e2e, {}), e2e->failure());
+        QVERIFY2(e2e->clickAt(loadButton()), e2e->failure());
         ShownWindow dialog;
         QVERIFY2(enterPath(loadTitle, loadPathField, path, &dialog), e2e->failure());
         QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadOk), e2e->failure());
         QVERIFY2(e2e->waitForWindowHidden(loadTitle), e2e->failure());
-        QVERIFY2(waitForGridOnScreen(smiley), e2e->failure());
+        QVERIFY2(waitForGrid(*e2e, smiley), e2e->failure());
     }
 }
 
@@ -201,7 +192,7 @@ void TestWineRoad::refusalsKeepTheSprite()
     // A file of the wrong length, and the NUL device: each refused in a box
     // titled "Error", with the sprite kept.
     for (const QString &path : {onZ(shortFile), QStringLiteral("NUL.83B")}) {
-        QVERIFY2(e2e->clickAt(loadButton() + offset), e2e->failure());
+        QVERIFY2(e2e->clickAt(loadButton()), e2e->failure());
         ShownWindow dialog;
         QVERIFY2(enterPath(loadTitle, loadPathField, path, &dialog), e2e->failure());
         QVERIFY2(e2e->clickAt(dialog.geometry.topLeft() + loadOk), e2e->failure());
@@ -213,9 +204,13 @@ void TestWineRoad::refusalsKeepTheSprite()
             // A refused path keeps the dialog up for another try.
             QVERIFY2(e2e->clickAt(loads.first().geometry.topLeft() + loadCancel), e2e->failure());
             QVERIFY2(e2e->waitForWindowHidden(loadTitle), e2e->failure());
+            // With no window manager, Wine leaves no window active when a
+            // dialog that has shown an Error box goes: the user clicks the
+            // editor, here where no control lies, to type into it again.
+            QVERIFY2(e2e->clickAt(clientArea.bottomLeft() + QPoint(2, -2)), e2e->failure());
         }
         QVERIFY2(e2e->waitForFocus(editorTitle), e2e->failure());
-        QVERIFY2(waitForGridOnScreen({5, 12}), e2e->failure());
+        QVERIFY2(waitForGrid(*e2e, {5, 12}), e2e->failure());
     }
 }
 
@@ -256,7 +251,7 @@ void TestWineRoad::aboutWindowsAndQuit()
         QVERIFY2(e2e->windowNames(window.id, &netName, &wmName), e2e->failure());
         QCOMPARE(netName, title);
         QCOMPARE(wmName, title);
-        QVERIFY2(e2e->clickAt(cellCentre(64) + offset), e2e->failure());
+        QVERIFY2(e2e->clickAt(cellCentre(64)), e2e->failure());
     }
 
     // Quit asks in a box of the program's own name: Escape keeps the
