@@ -4,9 +4,10 @@
 
 namespace {
 
-// Text reads plainly at 4.5:1 against its background; the aim lies a little
-// above, as antialiasing lightens the thin strokes of small text.
-constexpr qreal legibleContrast = 5.0;
+// Text reads plainly at 4.5:1 against its background; the aim lies above, as
+// antialiasing lightens the thin strokes of small text, by how much depending
+// on the font engine the build draws with (src/app/CMakeLists.txt).
+constexpr qreal legibleContrast = VANDREL_LEGIBLE_CONTRAST;
 
 qreal linear(qreal channel)
 {

@@ -125,6 +125,10 @@ void TextField::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
+    // The Windows styles fill a panel's inside with the system's own white,
+    // whatever the palette; the text's colour is chosen against the palette's
+    // background, so that is what lies under the text here.
+    painter.fillRect(contentsRect(), palette().brush(backgroundRole()));
     painter.setFont(fitted);
     painter.setPen(textColour());
     painter.drawText(textArea(), textFlags, shownText());

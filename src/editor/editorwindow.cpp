@@ -8,7 +8,7 @@
 #include "linecontrol.h"
 #include "spritegrid.h"
 #include "app/textfield.h"
-#include "wrapbutton.h"
+#include "app/wrapbutton.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

@@ -5,6 +5,7 @@
 #include "app/placecontrol.h"
 #include "app/textfield.h"
 #include "app/twips.h"
+#include "app/wrapbutton.h"
 #include "files/browsing.h"
 #include "files/savefile.h"
 #include "model/iondemo.h"
@@ -28,7 +29,7 @@ ExportDialog::ExportDialog(WindowHost &host)
     BoxCopy->setAccessibleDescription(tr("The copy of the Binary Box taken when this window "
                                          "was opened; OK writes it out"));
 
-    auto *ok = placeControl<QPushButton>(this, "ButtonOk", twipsRect(4440, 1920, 1215, 495),
+    auto *ok = placeControl<WrapButton>(this, "ButtonOk", twipsRect(4440, 1920, 1215, 495),
                                          tr("OK"), tr("OK"));
     ok->setAccessibleDescription(tr("Writes the Ion demo source to the path"));
 

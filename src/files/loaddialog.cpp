@@ -4,6 +4,7 @@
 #include "app/placecontrol.h"
 #include "app/platform.h"
 #include "app/twips.h"
+#include "app/wrapbutton.h"
 #include "browsing.h"
 #include "choicecombo.h"
 #include "filelist.h"
@@ -28,9 +29,9 @@ LoadDialog::LoadDialog(WindowHost &host)
     makeFolderList(twipsRect(0, 360, 1815, 1665));
     makePathField("Path", twipsRect(840, 2160, 3135, 285));
     makePathLabel("Pathstart", twipsRect(240, 2160, 375, 255));
-    auto *ok = placeControl<QPushButton>(this, "Command1", twipsRect(3480, 720, 1215, 495), {},
+    auto *ok = placeControl<WrapButton>(this, "Command1", twipsRect(3480, 720, 1215, 495), {},
                                          tr("Ok"));
-    auto *cancel = placeControl<QPushButton>(this, "Command2", twipsRect(3480, 1560, 1215, 495),
+    auto *cancel = placeControl<WrapButton>(this, "Command2", twipsRect(3480, 1560, 1215, 495),
                                              {}, tr("Cancel"));
     File1 = placeControl<FileList>(this, "File1", twipsRect(1920, 360, 1455, 1650), tr("Files"));
     Combo1 = placeControl<ChoiceCombo>(this, "Combo1", twipsRect(1440, 2640, 1215, 315),

@@ -3,6 +3,7 @@
 #include "app/errormessages.h"
 #include "app/placecontrol.h"
 #include "app/twips.h"
+#include "app/wrapbutton.h"
 #include "browsing.h"
 #include "model/spritefile.h"
 #include "savefile.h"
@@ -15,9 +16,9 @@ SaveDialog::SaveDialog(WindowHost &host)
     // Made in tab order.
     makeFolderList(twipsRect(840, 720, 1815, 1665));
     makeDriveList(twipsRect(1200, 240, 1215, 315));
-    auto *ok = placeControl<QPushButton>(this, "Command1", twipsRect(3120, 720, 1215, 495), {},
+    auto *ok = placeControl<WrapButton>(this, "Command1", twipsRect(3120, 720, 1215, 495), {},
                                          tr("Ok"));
-    auto *cancel = placeControl<QPushButton>(this, "Command2", twipsRect(3120, 1560, 1215, 495),
+    auto *cancel = placeControl<WrapButton>(this, "Command2", twipsRect(3120, 1560, 1215, 495),
                                              {}, tr("Cancel"));
     makePathField("Path", twipsRect(840, 2520, 3135, 285));
     makePathLabel("Pathstart", twipsRect(240, 2520, 375, 255));

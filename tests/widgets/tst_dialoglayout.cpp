@@ -6,7 +6,7 @@
 #include "windowregistry.h"
 #include "app/textfield.h"
 #include "editor/editorwindow.h"
-#include "editor/wrapbutton.h"
+#include "app/wrapbutton.h"
 #include "files/choicecombo.h"
 #include "support/controls.h"
 #include "support/windowsfixture.h"

@@ -6,7 +6,8 @@
 // A push button whose caption wraps onto several lines when it is wider than
 // the button, as the editor's tall buttons need. The button keeps its
 // design's size: where the desktop's font is too large for the caption, the
-// caption is drawn smaller, so that it shows whole.
+// caption is drawn smaller, so that it shows whole; the dialogs' short
+// buttons need that under styles with wide margins, such as Windows'.
 class WrapButton : public QPushButton
 {
 public:
