@@ -34,9 +34,10 @@ fi
 
 # Only what Vandrel and its tests use. Tablet support is off because Debian's
 # repacked tarball leaves out the Wintab headers the windows plugin would need;
-# dynamic GL goes with OpenGL; direct2d would compile the windows plugin twice,
-# and DirectWrite goes with it (Qt 6.4 builds its font database only beside
-# direct2d), so text is drawn by GDI's font engine.
+# dynamic GL goes with OpenGL; direct2d would compile the windows plugin twice.
+# In Qt 6.4 DirectWrite goes with direct2d (its font database is built only
+# beside direct2d), so text is drawn by GDI's font engine; later Qt (6.8 on
+# Debian 13) needs DirectWrite for its font database whatever direct2d is.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -53,8 +54,11 @@ qt_options=(
     -DFEATURE_xml=OFF
     -DFEATURE_tabletevent=OFF
     -DFEATURE_direct2d=OFF
-    -DFEATURE_directwrite=OFF
-    -DFEATURE_directwrite3=OFF
+)
+if dpkg --compare-versions "$source_version" lt 6.5; then
+    qt_options+=(-DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF)
+fi
+qt_options+=(
     -DFEATURE_freetype=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_zstd=OFF
@@ -123,6 +127,12 @@ build_qt() {
         tar -xf "$tarball" -C "$work/src" --strip-components=1
         touch "$work/.unpacked"
     fi
+    # Configured with other options before, it is configured afresh: an
+    # option no longer given would keep its old value in CMake's cache. What
+    # was built stays, and is built again only where the options reach it.
+    if [ "$(cat "$work/.configured-key" 2>/dev/null)" != "$key" ]; then
+        rm -f "$work/build/CMakeCache.txt"
+    fi
     log "configuring Qt $source_version for x86_64-w64-mingw32 into $prefix"
     cmake -S "$work/src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -131,6 +141,7 @@ build_qt() {
         -DCMAKE_INSTALL_PREFIX="$prefix" \
         "${qt_options[@]}" >"$work/configure.log" 2>&1 \
         || { tail -n 40 "$work/configure.log" >&2; exit 1; }
+    echo "$key" >"$work/.configured-key"
     log "building (about 45 minutes on two idle cores)"
     local started=$SECONDS
     nice -n 5 cmake --build "$work/build" >"$work/build.log" 2>&1 \
