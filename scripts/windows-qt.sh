@@ -34,10 +34,11 @@ fi
 
 # Only what Vandrel and its tests use. Tablet support is off because Debian's
 # repacked tarball leaves out the Wintab headers the windows plugin would need;
-# dynamic GL goes with OpenGL; direct2d would compile the windows plugin twice.
-# In Qt 6.4 DirectWrite goes with direct2d (its font database is built only
-# beside direct2d), so text is drawn by GDI's font engine; later Qt (6.8 on
-# Debian 13) needs DirectWrite for its font database whatever direct2d is.
+# dynamic GL goes with OpenGL. In Qt 6.4, direct2d would compile the windows
+# plugin twice, and DirectWrite goes with it (its font database is built only
+# beside direct2d), so text is drawn by GDI's font engine. Later Qt (6.8 on
+# Debian 13) builds its Windows font database only with both, so they keep
+# upstream's default there.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -53,10 +54,9 @@ qt_options=(
     -DFEATURE_concurrent=OFF
     -DFEATURE_xml=OFF
     -DFEATURE_tabletevent=OFF
-    -DFEATURE_direct2d=OFF
 )
 if dpkg --compare-versions "$source_version" lt 6.5; then
-    qt_options+=(-DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF)
+    qt_options+=(-DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF)
 fi
 qt_options+=(
     -DFEATURE_freetype=OFF
