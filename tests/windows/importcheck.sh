@@ -10,7 +10,7 @@ objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
 system=' kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll
  comdlg32.dll comctl32.dll ws2_32.dll winmm.dll imm32.dll dwmapi.dll uxtheme.dll version.dll
  shlwapi.dll userenv.dll netapi32.dll wtsapi32.dll setupapi.dll mpr.dll dwrite.dll d2d1.dll
- d3d9.dll d3d11.dll dxgi.dll msvcrt.dll ucrtbase.dll crypt32.dll secur32.dll bcrypt.dll
+ d3d9.dll d3d11.dll d3d12.dll dxgi.dll msvcrt.dll ucrtbase.dll crypt32.dll secur32.dll bcrypt.dll
  ntdll.dll authz.dll shcore.dll winspool.drv opengl32.dll cfgmgr32.dll '
 system=" $(echo $system) "
 
