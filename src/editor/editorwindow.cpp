@@ -148,9 +148,7 @@ void EditorWindow::placeClientArea()
     const QRect client = twipsRect(clientLeft, clientTop, clientWidth, clientHeight);
     // The main window's layout gives the menu bar its height for the width,
     // which under the Windows styles is a pixel more than its size hint.
-    int menuHeight = menuBar()->heightForWidth(client.width());
-    if (menuHeight < 0)
-        menuHeight = menuBar()->sizeHint().height();
+    const int menuHeight = menuBar()->heightForWidth(client.width());
     setGeometry(client.adjusted(0, -menuHeight, 0, 0));
 }
 

@@ -544,7 +544,7 @@ bool E2eHarness::waitForWindowHidden(const QString &title, int timeoutMs)
 
 bool E2eHarness::focusedWindow(quint64 *window)
 {
-    if (!wineProgram.isEmpty() && !withWindowManager)
+    if (keysFollowWine())
         return wineActiveWindow(window);
     QByteArray out;
     if (!runToolOk(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")},
@@ -556,22 +556,36 @@ bool E2eHarness::focusedWindow(quint64 *window)
                               .arg(QString::fromLatin1(out.trimmed())));
 }
 
-bool E2eHarness::wineActiveWindow(quint64 *window)
+QString E2eHarness::onDriveZ(const QString &linuxPath)
 {
-    const QString out = scratch.filePath(QStringLiteral("foreground.txt"));
+    return QStringLiteral("Z:") + QString(linuxPath).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+bool E2eHarness::runWindowsWriter(const QString &helper, const QString &fileName,
+                                  QByteArray *written)
+{
+    const QString out = scratch.filePath(fileName);
     QFile::remove(out);
     ToolRun run;
-    if (!runTool(QStringLiteral("wine"),
-                 {wineForegroundProbe,
-                  QStringLiteral("Z:") + QString(out).replace(QLatin1Char('/'), QLatin1Char('\\'))},
-                 &run))
+    if (!runTool(QStringLiteral("wine"), {helper, onDriveZ(out)}, &run))
         return false;
     QFile file(out);
     if (run.exitCode != 0 || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1 found no active window: %2")
-                            .arg(wineForegroundProbe, tail(run.err)));
+        return fail(QStringLiteral("%1 failed with status %2: %3")
+                            .arg(helper)
+                            .arg(run.exitCode)
+                            .arg(tail(run.err)));
+    *written = file.readAll();
+    return true;
+}
+
+bool E2eHarness::wineActiveWindow(quint64 *window)
+{
+    QByteArray written;
+    if (!runWindowsWriter(wineForegroundProbe, QStringLiteral("foreground.txt"), &written))
+        return false;
     bool ok = false;
-    *window = file.readAll().trimmed().toULongLong(&ok);
+    *window = written.trimmed().toULongLong(&ok);
     return ok || fail(QStringLiteral("%1 wrote no window").arg(wineForegroundProbe));
 }
 
@@ -651,7 +665,7 @@ bool E2eHarness::waitForKeyboard(
         *holder = found;
     // With no window manager the X server gives the keys to the window under
     // the pointer, and Wine hears only those given to its own windows.
-    if (!wineProgram.isEmpty() && !withWindowManager && !found.popup)
+    if (keysFollowWine() && !found.popup)
         return pointInto(found.geometry);
     return true;
 }

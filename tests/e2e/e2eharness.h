@@ -82,6 +82,13 @@ public:
     }
     // The environment the program and every tool run with.
     QProcessEnvironment toolEnvironment() const { return environment; }
+    // A Linux path as Wine's drive Z:, the Linux root, shows it.
+    static QString onDriveZ(const QString &linuxPath);
+    // Runs a Windows helper under Wine that writes its answer to the file it
+    // is given (a console program's output does not reach a Unix pipe through
+    // Wine), here a file of that name in the test's folder; written is what
+    // it wrote. False, with the failure, when it failed or wrote nothing.
+    bool runWindowsWriter(const QString &helper, const QString &fileName, QByteArray *written);
     static bool fenceAvailable(QString *why);
 
     // The program's HOME, an empty temporary folder at start.
@@ -190,6 +197,9 @@ private:
     bool pointInto(const QRect &window);
     // The X window of the window Wine holds active, asked of Wine itself.
     bool wineActiveWindow(quint64 *window);
+    // Under Wine with no window manager, X leaves the focus with the pointer
+    // and Wine alone knows which window takes the keys.
+    bool keysFollowWine() const { return !wineProgram.isEmpty() && !withWindowManager; }
     // Waits until the window that takes keys now is one of the program's and
     // accepts approves of it, and names it in holder.
     bool waitForKeyboard(const std::function<bool(const ShownWindow &, const QString &)> &accepts,

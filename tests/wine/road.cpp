@@ -45,12 +45,6 @@ QList<int> setCells(const QStringList &rows)
     return cells;
 }
 
-// Wine shows drive C: as the prefix's drive_c and Z: as the Linux root.
-QString onZ(const QString &linuxPath)
-{
-    return QStringLiteral("Z:") + QDir::toNativeSeparators(linuxPath).replace('/', '\\');
-}
-
 }
 
 class TestWineRoad : public QObject
@@ -122,18 +116,8 @@ bool TestWineRoad::enterPath(const QString &title, QPoint field, const QString &
 // The Windows clipboard's text, read inside Wine by clipread.exe.
 bool TestWineRoad::windowsClipboard(QByteArray *text)
 {
-    const QString reader = qEnvironmentVariable("VANDREL_WINE_CLIPREAD");
-    const QString out = e2e->scratchPath() + QStringLiteral("/clipboard.txt");
-    QFile::remove(out);
-    QProcess wine;
-    wine.setProcessEnvironment(e2e->toolEnvironment());
-    wine.start(QStringLiteral("wine"), {reader, onZ(out)});
-    if (!wine.waitForFinished(E2eHarness::waitTimeout) || wine.exitCode() != 0) {
-        qWarning("clipread: %s", wine.readAllStandardError().constData());
-        return false;
-    }
-    *text = readFile(out);
-    return true;
+    return e2e->runWindowsWriter(qEnvironmentVariable("VANDREL_WINE_CLIPREAD"),
+                                 QStringLiteral("clipboard.txt"), text);
 }
 
 void TestWineRoad::drawCopySaveAndLoadBack()
@@ -146,19 +130,19 @@ void TestWineRoad::drawCopySaveAndLoadBack()
     // Both copies put the Box text on the clipboard, CR LF and all.
     QVERIFY2(e2e->clickAt(copyButton()), e2e->failure());
     QByteArray copied;
-    QVERIFY(windowsClipboard(&copied));
+    QVERIFY2(windowsClipboard(&copied), e2e->failure());
     QCOMPARE(copied, boxText);
     QVERIFY2(e2e->clickAt(cellCentre(1)) && e2e->clickAt(cellCentre(1)),
              e2e->failure());
     QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+c")), e2e->failure());
-    QVERIFY(windowsClipboard(&copied));
+    QVERIFY2(windowsClipboard(&copied), e2e->failure());
     QCOMPARE(copied, boxText);
 
     // Saved to the root of C: and to a folder on Z:, 120 bytes each.
     const QString onC = QStringLiteral("C:\\smiley.83B");
     const QString linuxFolder = e2e->scratchPath() + QStringLiteral("/z folder");
     QVERIFY(QDir().mkpath(linuxFolder));
-    const QString zPath = onZ(linuxFolder + QStringLiteral("/smiley.83B"));
+    const QString zPath = E2eHarness::onDriveZ(linuxFolder + QStringLiteral("/smiley.83B"));
     for (const QString &path : {onC, zPath}) {
         QVERIFY2(e2e->keysTo(editorTitle, QStringLiteral("ctrl+s")), e2e->failure());
         ShownWindow dialog;
@@ -191,7 +175,7 @@ void TestWineRoad::refusalsKeepTheSprite()
 
     // A file of the wrong length, and the NUL device: each refused in a box
     // titled "Error", with the sprite kept.
-    for (const QString &path : {onZ(shortFile), QStringLiteral("NUL.83B")}) {
+    for (const QString &path : {E2eHarness::onDriveZ(shortFile), QStringLiteral("NUL.83B")}) {
         QVERIFY2(e2e->clickAt(loadButton()), e2e->failure());
         ShownWindow dialog;
         QVERIFY2(enterPath(loadTitle, loadPathField, path, &dialog), e2e->failure());
