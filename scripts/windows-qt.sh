@@ -67,6 +67,31 @@ qt_options+=(
     -DFEATURE_textmarkdownwriter=OFF
     -DFEATURE_textodfwriter=OFF
 )
+# Parts of Qt that Vandrel, its tests and the Windows styles never reach, left
+# out so a build from nothing stays well inside CI's time: the widgets no
+# window of Vandrel's uses and the dialogs it draws itself, style sheets, the
+# graphics view, MIME types, file watching, undo, the gif and ico readers, and
+# HarfBuzz. Without HarfBuzz, text is set glyph by glyph from the font's own
+# tables, with its kerning: right for Latin, Cyrillic, Greek and Chinese, as in
+# Vandrel's texts and most file names, but letters of scripts that join them
+# (Arabic, the Indic scripts) in a file name stand unjoined. The input dialog
+# and the table view stay: Qt 6.4's vista style builds only with them.
+qt_left_out=(
+    harfbuzz gif ico movie
+    systemtrayicon sessionmanager whatsthis undocommand undostack undogroup
+    style_stylesheet graphicsview graphicseffect scroller
+    treewidget tablewidget columnview datawidgetmapper undoview
+    commandlinkbutton datetimeedit calendarwidget textbrowser splashscreen
+    lcdnumber fontcombobox toolbox dockwidget mdiarea dial keysequenceedit
+    syntaxhighlighter
+    colordialog filedialog fontdialog progressdialog errormessage wizard
+    mimetype filesystemwatcher
+    jalalicalendar hijricalendar islamiccivilcalendar
+    transposeproxymodel concatenatetablesproxymodel
+)
+for feature in "${qt_left_out[@]}"; do
+    qt_options+=("-DFEATURE_$feature=OFF")
+done
 
 cache_key() {
     {
@@ -142,7 +167,7 @@ build_qt() {
         "${qt_options[@]}" >"$work/configure.log" 2>&1 \
         || { tail -n 40 "$work/configure.log" >&2; exit 1; }
     echo "$key" >"$work/.configured-key"
-    log "building (about 45 minutes on two idle cores)"
+    log "building (about 25 minutes on two idle cores)"
     local started=$SECONDS
     nice -n 5 cmake --build "$work/build" >"$work/build.log" 2>&1 \
         || { tail -n 60 "$work/build.log" >&2; exit 1; }
