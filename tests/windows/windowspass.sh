@@ -43,11 +43,7 @@ if bash "$here/tests/windows/importcheck.sh" "$work/incomplete" >/dev/null; then
     exit 1
 fi
 
-# A private X server for every Windows window of the pass.
 . "$here/scripts/lib/xvfb.sh"
-start_xvfb "$work"
-pids+=("$xvfb_pid")
-log "Xvfb on $DISPLAY"
 
 # A Wine prefix of its own, made fresh: no Mono or Gecko is asked for.
 make_prefix() {
@@ -60,14 +56,34 @@ make_prefix() {
 windows_path() { echo "Z:${1//\//\\}"; }
 
 # 2. The suite, with Qt and the MinGW runtime found where they were built.
+# A test under Wine spends most of its time waiting on Wine, not working, so
+# two run at once, each in a seat of its own: a private X server and a Wine
+# prefix, which winerun.sh holds for the test's whole run. The windows of two
+# tests never meet, and neither does one test's Wine with the other's.
+seats=2
+seat_folders=()
+making=()
+for n in $(seq "$seats"); do
+    seat="$work/seat-$n"
+    mkdir -p "$seat"
+    start_xvfb "$seat"
+    pids+=("$xvfb_pid")
+    make_prefix "suite-$n" >"$seat/prefix" &
+    making+=($!)
+    seat_folders+=("$seat")
+done
+for pid in "${making[@]}"; do
+    wait "$pid" || { echo "windows pass: a Wine prefix was not made:" >&2; cat "$work"/wineboot-*.log >&2; exit 1; }
+done
+log "seats on displays $(cd "$work" && cat seat-*/display | tr '\n' ' ')"
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-export WINEPREFIX
-WINEPREFIX=$(make_prefix suite)
+export VANDREL_WINE_SEATS="${seat_folders[*]}"
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 log "the Qt Test suite under Wine"
-ctest --test-dir "$build" --output-on-failure
-unset WINEPATH
+ctest --test-dir "$build" --output-on-failure -j "$seats"
+unset WINEPATH VANDREL_WINE_SEATS
 
-# 3. The installed road, in a prefix of its own.
+# 3. The installed road, in a prefix of its own, on the first seat's X server.
+export DISPLAY=":$(cat "${seat_folders[0]}/display")" WINEPREFIX
 WINEPREFIX=$(make_prefix installed)
 bash "$here/tests/windows/installedroad.sh" "$setup" "$build"
