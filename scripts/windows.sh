@@ -5,7 +5,7 @@
 # with the tests, then runs the Windows pass under Wine on a private Xvfb, in
 # Wine prefixes made fresh for the pass, never the user's own ~/.wine.
 #
-# usage: windows.sh package|test
+# usage: windows.sh package|test|packages
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -68,8 +68,13 @@ test)
     pack
     bash "$here/tests/windows/windowspass.sh" "$build"
     ;;
+packages)
+    # Only what "test" installs; .ci/run installs it first, then makes the
+    # Qt for Windows beside the Linux suites.
+    install_missing "${packages[@]}" "${test_packages[@]}"
+    ;;
 *)
-    echo "usage: $0 package|test" >&2
+    echo "usage: $0 package|test|packages" >&2
     exit 2
     ;;
 esac
