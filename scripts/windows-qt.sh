@@ -75,7 +75,9 @@ qt_options+=(
 # tables, with its kerning: right for Latin, Cyrillic, Greek and Chinese, as in
 # Vandrel's texts and most file names, but letters of scripts that join them
 # (Arabic, the Indic scripts) in a file name stand unjoined. The input dialog
-# and the table view stay: Qt 6.4's vista style builds only with them.
+# and the table view stay: Qt 6.4's vista style builds only with them. The
+# list is proven on Qt 6.4, which CI builds; later Qt (6.8 on Debian 13) keeps
+# the options it was proven with until the list is tried there.
 qt_left_out=(
     harfbuzz gif ico movie
     systemtrayicon sessionmanager whatsthis undocommand undostack undogroup
@@ -89,9 +91,11 @@ qt_left_out=(
     jalalicalendar hijricalendar islamiccivilcalendar
     transposeproxymodel concatenatetablesproxymodel
 )
-for feature in "${qt_left_out[@]}"; do
-    qt_options+=("-DFEATURE_$feature=OFF")
-done
+if dpkg --compare-versions "$source_version" lt 6.5; then
+    for feature in "${qt_left_out[@]}"; do
+        qt_options+=("-DFEATURE_$feature=OFF")
+    done
+fi
 
 cache_key() {
     {
