@@ -2,8 +2,9 @@
 # Vandrel for Windows, cross-built on Debian: "package" builds vandrel.exe
 # against the project's own Qt for MinGW (scripts/windows-qt.sh) and packs the
 # setup program and the zip into build-windows/packages/; "test" does the same
-# with the tests, then runs the Windows pass under Wine on a private Xvfb, in
-# Wine prefixes made fresh for the pass, never the user's own ~/.wine.
+# with the tests, then runs the Windows pass under Wine on private Xvfb
+# servers, in Wine prefixes made fresh for the pass, never the user's own
+# ~/.wine; "packages" only installs what "test" needs.
 #
 # usage: windows.sh package|test|packages
 set -euo pipefail

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # windowspass.sh BUILD: the Windows pass over a cross build that
-# scripts/windows.sh made and packed. On a private Xvfb, under Debian's Wine
-# (64-bit), in Wine prefixes made fresh in BUILD for this pass:
+# scripts/windows.sh made and packed. On private Xvfb servers, under Debian's
+# Wine (64-bit), in Wine prefixes made fresh in BUILD for this pass:
 #  1. the package's imports: every DLL is shipped or a part of Windows;
-#  2. the Qt Test suite built for Windows, through ctest;
+#  2. the Qt Test suite built for Windows, through ctest, two tests at a time;
 #  3. the installed road: the setup program run silently, the installed
 #     vandrel.exe driven as a person would (tests/wine), then the uninstaller,
 #     which must leave nothing behind.
