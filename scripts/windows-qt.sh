@@ -39,6 +39,8 @@ fi
 # beside direct2d), so text is drawn by GDI's font engine. Later Qt (6.8 on
 # Debian 13) builds its Windows font database only with both, so they keep
 # upstream's default there.
+qt_6_4=false
+dpkg --compare-versions "$source_version" lt 6.5 && qt_6_4=true
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -55,7 +57,7 @@ qt_options=(
     -DFEATURE_xml=OFF
     -DFEATURE_tabletevent=OFF
 )
-if dpkg --compare-versions "$source_version" lt 6.5; then
+if $qt_6_4; then
     qt_options+=(-DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF)
 fi
 qt_options+=(
@@ -91,7 +93,7 @@ qt_left_out=(
     jalalicalendar hijricalendar islamiccivilcalendar
     transposeproxymodel concatenatetablesproxymodel
 )
-if dpkg --compare-versions "$source_version" lt 6.5; then
+if $qt_6_4; then
     for feature in "${qt_left_out[@]}"; do
         qt_options+=("-DFEATURE_$feature=OFF")
     done
