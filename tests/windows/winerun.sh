@@ -28,10 +28,15 @@ fi
 : "${WINEPREFIX:?tests/windows/windowspass.sh makes the Wine prefix these tests run in}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 log=$(mktemp "${TMPDIR:-/tmp}/winerun.XXXXXX")
-trap 'rm -f "$log"' EXIT
-# Wine's own processes outlive the test (wineserver lingers), so they must not
-# inherit the seat's lock.
-wine "$@" -o "Z:$(printf '%s' "$log" | tr / '\\'),txt" 8>&-
+messages=$(mktemp "${TMPDIR:-/tmp}/winerun.XXXXXX")
+trap 'rm -f "$log" "$messages"' EXIT
+# Wine's own processes outlive the test: the wineserver that the test's wine
+# started stays while any program runs in the prefix, so for as long as the
+# next tests on this seat follow one another. They must inherit neither the
+# seat's lock nor ctest's output, or ctest waits on its pipe for as long as
+# they live and times the test out after it passed. Wine's own messages go
+# to a file instead, shown with the log.
+wine "$@" -o "Z:$(printf '%s' "$log" | tr / '\\'),txt" </dev/null >"$messages" 2>&1 8>&-
 status=$?
-cat "$log"
+cat "$messages" "$log"
 exit "$status"
