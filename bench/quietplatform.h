@@ -12,7 +12,7 @@ public:
     void beep() override {}
     bool askYesNo(QWidget *, const QString &) override { return false; }
     void showError(QWidget *, const QString &title, const QString &text) override;
-    void putClipboardText(const QString &, bool) override {}
+    QString putClipboardText(const QString &, bool) override { return QString(); }
     void endProgram() override {}
 
     // The last error box's title and text; empty when none was shown.

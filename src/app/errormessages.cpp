@@ -19,3 +19,9 @@ QString noFileNameReason()
 {
     return QCoreApplication::translate("files", "No file name was given.");
 }
+
+QString cannotCopyMessage(const QString &reason)
+{
+    return QCoreApplication::translate("editor", "The Binary Box was not copied to the clipboard.\n%1")
+        .arg(reason);
+}

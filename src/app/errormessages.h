@@ -8,3 +8,5 @@ QString cannotSaveMessage(const QString &path, const QString &reason);
 QString cannotOpenMessage(const QString &path, const QString &reason);
 // The reason given for a path field that holds no name (empty, or blanks).
 QString noFileNameReason();
+// The text of the "Error" box for a clipboard that refused the Binary Box.
+QString cannotCopyMessage(const QString &reason);

@@ -17,8 +17,10 @@ public:
     // A modal box with the error icon and one OK button.
     virtual void showError(QWidget *parent, const QString &title, const QString &text) = 0;
     // Puts text on the clipboard. Unless clearFirst, what the clipboard holds
-    // in other formats stays there beside the new text.
-    virtual void putClipboardText(const QString &text, bool clearFirst) = 0;
+    // in other formats stays there beside the new text. Returns an empty
+    // string once the text is there, else the reason it is not (a browser
+    // may refuse a page its clipboard).
+    virtual QString putClipboardText(const QString &text, bool clearFirst) = 0;
     // Ends the program at once; no further handler runs.
     virtual void endProgram() = 0;
 };

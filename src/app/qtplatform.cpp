@@ -1,9 +1,7 @@
 #include "qtplatform.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QMessageBox>
-#include <QMimeData>
 
 namespace {
 
@@ -20,11 +18,6 @@ int runModal(QMessageBox &box, QWidget *parent)
 
 }
 
-void QtPlatform::beep()
-{
-    QApplication::beep();
-}
-
 bool QtPlatform::askYesNo(QWidget *parent, const QString &text)
 {
     // No title of the program's own: the box carries the application's name
@@ -39,30 +32,4 @@ void QtPlatform::showError(QWidget *parent, const QString &title, const QString 
 {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     runModal(box, parent);
-}
-
-void QtPlatform::putClipboardText(const QString &text, bool clearFirst)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clearFirst) {
-        clipboard->clear();
-        clipboard->setText(text);
-        return;
-    }
-    // Keep every other format the clipboard holds; only its text is replaced.
-    auto *data = new QMimeData;
-    if (const QMimeData *current = clipboard->mimeData()) {
-        const QStringList formats = current->formats();
-        for (const QString &format : formats) {
-            if (!format.startsWith(QLatin1String("text/plain")))
-                data->setData(format, current->data(format));
-        }
-    }
-    data->setText(text);
-    clipboard->setMimeData(data);
-}
-
-void QtPlatform::endProgram()
-{
-    QCoreApplication::exit(0);
 }

@@ -1,5 +1,6 @@
 #include "editorwindow.h"
 
+#include "app/errormessages.h"
 #include "app/placecontrol.h"
 #include "app/platform.h"
 #include "app/twips.h"
@@ -230,12 +231,19 @@ void EditorWindow::update_Click()
 
 void EditorWindow::copy_Click()
 {
-    host.platform().putClipboardText(boxText(), false);
+    copyBox(false);
 }
 
 void EditorWindow::copymen_Click()
 {
-    host.platform().putClipboardText(boxText(), true);
+    copyBox(true);
+}
+
+void EditorWindow::copyBox(bool clearFirst)
+{
+    const QString refusal = host.platform().putClipboardText(boxText(), clearFirst);
+    if (!refusal.isEmpty())
+        host.platform().showError(this, tr("Error"), cannotCopyMessage(refusal));
 }
 
 void EditorWindow::Command1_Click()

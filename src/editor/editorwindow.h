@@ -59,6 +59,9 @@ private:
     void buildButtons(QWidget *surface);
     void buildMenus();
     void placeClientArea();
+    // Both copy commands; a clipboard that refuses the text gives the
+    // "Error" box with its reason.
+    void copyBox(bool clearFirst);
 
     WindowHost &host;
     SpriteGrid *cellGrid = nullptr;

@@ -11,10 +11,13 @@ void FakePlatform::showError(QWidget *, const QString &title, const QString &tex
     errors.append({title, text});
 }
 
-void FakePlatform::putClipboardText(const QString &text, bool clearFirst)
+QString FakePlatform::putClipboardText(const QString &text, bool clearFirst)
 {
+    if (!clipboardRefusal.isEmpty())
+        return clipboardRefusal;
     if (clearFirst)
         clipboardHasOtherData = false;
     clipboardText = text;
     ++clipboardWrites;
+    return QString();
 }

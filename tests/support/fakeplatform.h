@@ -18,7 +18,7 @@ public:
     void beep() override { ++beeps; }
     bool askYesNo(QWidget *, const QString &text) override;
     void showError(QWidget *, const QString &title, const QString &text) override;
-    void putClipboardText(const QString &text, bool clearFirst) override;
+    QString putClipboardText(const QString &text, bool clearFirst) override;
     void endProgram() override { ++ends; }
 
     bool answerYes = false;
@@ -30,4 +30,6 @@ public:
     QString clipboardText;
     bool clipboardHasOtherData = false;
     int clipboardWrites = 0;
+    // Set, the clipboard refuses every write with this reason.
+    QString clipboardRefusal;
 };

@@ -313,6 +313,17 @@ void TestEditor::copyCommandsTakeBoxNotGrid()
     editor->Newmen_Click();
     editor->copymen_Click();
     QCOMPARE(platform.clipboardText, QStringLiteral("    Binary Box"));
+
+    // A clipboard that refuses the text (a browser may) is reported, never
+    // passed over in silence.
+    platform.clipboardRefusal = QStringLiteral("Write permission denied.");
+    click(copy);
+    editor->copymen_Click();
+    QCOMPARE(platform.errors.size(), 2);
+    for (const FakePlatform::Box &error : platform.errors) {
+        QCOMPARE(error.title, QStringLiteral("Error"));
+        QVERIFY2(error.text.contains(platform.clipboardRefusal), qPrintable(error.text));
+    }
 }
 
 void TestEditor::backgroundClicksBeep_data()
