@@ -16,6 +16,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$here/scripts/lib/mirror.sh"
+. "$here/scripts/lib/qtsource.sh"
 
 if [ "$(id -u)" -eq 0 ]; then
     cache=${VANDREL_QT_MINGW_CACHE:-/var/cache/vandrel/qt-mingw}
@@ -62,6 +63,8 @@ if $qt_6_4; then
 fi
 qt_options+=(
     -DFEATURE_freetype=OFF
+    -DFEATURE_harfbuzz=ON
+    -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_zstd=OFF
     -DFEATURE_pdf=OFF
@@ -72,16 +75,15 @@ qt_options+=(
 # Parts of Qt that Vandrel, its tests and the Windows styles never reach, left
 # out so a build from nothing stays well inside CI's time: the widgets no
 # window of Vandrel's uses and the dialogs it draws itself, style sheets, the
-# graphics view, MIME types, file watching, undo, the gif and ico readers, and
-# HarfBuzz. Without HarfBuzz, text is set glyph by glyph from the font's own
-# tables, with its kerning: right for Latin, Cyrillic, Greek and Chinese, as in
-# Vandrel's texts and most file names, but letters of scripts that join them
-# (Arabic, the Indic scripts) in a file name stand unjoined. The input dialog
-# and the table view stay: Qt 6.4's vista style builds only with them. The
-# list is proven on Qt 6.4, which CI builds; later Qt (6.8 on Debian 13) keeps
-# the options it was proven with until the list is tried there.
+# graphics view, MIME types, file watching, undo, and the gif and ico readers.
+# HarfBuzz stays, Qt's own copy of it: without it the letters of scripts that
+# join them (Arabic, the Indic scripts) in a file name would stand unjoined.
+# The input dialog and the table view stay too: Qt 6.4's vista style builds
+# only with them. The list is proven on Qt 6.4, which CI builds; later Qt (6.8
+# on Debian 13) keeps the options it was proven with until the list is tried
+# there.
 qt_left_out=(
-    harfbuzz gif ico movie
+    gif ico movie
     systemtrayicon sessionmanager whatsthis undocommand undostack undogroup
     style_stylesheet graphicsview graphicseffect scroller
     treewidget tablewidget columnview datawidgetmapper undoview
@@ -118,39 +120,13 @@ if [ -f "$prefix/.vandrel-qt-ready" ]; then
     exit 0
 fi
 
-# The source, through an apt configuration of this script's own: a deb-src
-# line for the host's mirror, its own lists folder. The system's apt sources
-# are never touched.
-fetch_source() {
-    local apt="$cache/apt" codename mirror
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    mirror=${VANDREL_DEBIAN_MIRROR:-$(host_mirror)}
-    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$apt/source"
-    printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s %s main\n' \
-        "$mirror" "$codename" "$mirror" "$codename-updates" >"$apt/sources.list"
-    local options=(-o "Dir::Etc::SourceList=$apt/sources.list"
-                   -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-                   -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
-                   -o Debug::NoLocking=1 -o "APT::Sandbox::User=$(id -un)")
-    local tarball
-    tarball=$(ls "$apt/source"/qt6-base_"${source_version%-*}".orig.tar.* 2>/dev/null | head -n 1)
-    if [ -z "$tarball" ] || [ ! -f "$apt/source/qt6-base_$source_version.dsc" ]; then
-        log "fetching qt6-base $source_version from $mirror"
-        apt-get "${options[@]}" -qq update >&2
-        (cd "$apt/source" \
-            && apt-get "${options[@]}" -qq source --download-only "qt6-base=$source_version" >&2)
-        tarball=$(ls "$apt/source"/qt6-base_"${source_version%-*}".orig.tar.* | head -n 1)
-    fi
-    echo "$tarball"
-}
-
 # One build folder per Qt version: a build that was stopped (the machine or
 # the session ended) goes on where it stopped, and one whose options changed
 # is configured again in place, so only what the change touches is built
 # again. Only a finished install is ever moved into place, under its key.
 build_qt() {
     local tarball work="$cache/qtbase-${source_version%%+*}.building"
-    tarball=$(fetch_source)
+    tarball=$(fetch_qt_source "$cache/apt" "$source_version")
     if [ ! -f "$work/.unpacked" ]; then
         rm -rf "$work"
         mkdir -p "$work/src"

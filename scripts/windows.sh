@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vandrel for Windows, cross-built on Debian: "package" builds vandrel.exe
 # against the project's own Qt for MinGW (scripts/windows-qt.sh) and packs the
-# setup program and the zip into build-windows/packages/; "test" does the same
+# setup program and the zip, their program files stripped, and the symbols zip
+# with the debugging information into build-windows/packages/; "test" does the same
 # with the tests, then runs the Windows pass under Wine on private Xvfb
 # servers, in Wine prefixes made fresh for the pass, never the user's own
 # ~/.wine; "packages" only installs what "test" needs.
@@ -17,7 +18,9 @@ mode=${1:-}
 
 packages=(cmake ninja-build qt6-base-dev dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 nsis zip unzip)
-test_packages=(wine wine64 xvfb xdotool x11-utils)
+# Wine shows programs the host's fonts too: DejaVu Sans and Lohit Devanagari
+# give the file-name tests Arabic and Devanagari letters to shape.
+test_packages=(wine wine64 xvfb xdotool x11-utils fonts-dejavu-core fonts-lohit-deva)
 
 log() { echo "windows: $*"; }
 
@@ -33,7 +36,8 @@ configure_and_build() {
         tar -xf "$tarball" -C "$licence_dir" --wildcards --strip-components=2 \
             '*/LICENSES/LGPL-3.0-only.txt'
     fi
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    # With debugging information, which ships apart in the symbols zip.
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
         -DVANDREL_QT_LICENSE="$licence_dir/LGPL-3.0-only.txt" \
@@ -47,7 +51,9 @@ configure_and_build() {
 pack() {
     rm -rf "$build/packages"
     (cd "$build" && cpack --config CPackConfig.cmake >/dev/null)
-    ls "$build"/packages/vandrel-*-win64.exe "$build"/packages/vandrel-*-win64.zip
+    cmake --build "$build" --target vandrel_symbols_zip >/dev/null
+    ls "$build"/packages/vandrel-*-win64.exe "$build"/packages/vandrel-*-win64.zip \
+        "$build"/packages/vandrel-*-win64-symbols.zip
 }
 
 case "$mode" in

@@ -4,17 +4,7 @@
 # packaging/CMakeLists.txt when the build is for Windows.
 enable_language(RC)
 
-# The icon drawer runs on the build machine, so it is built there, with the
-# machine's own compiler and Qt, not for Windows.
-include(ExternalProject)
-set(host_makeicons ${CMAKE_CURRENT_BINARY_DIR}/hosttools/makeicons)
-ExternalProject_Add(vandrel_hosttools
-    SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/hosttools
-    BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR}/hosttools
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-    BUILD_BYPRODUCTS ${host_makeicons}
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON)
+include(hosttools.cmake)
 
 # Every size of the program icon, in one .ico.
 set(VANDREL_ICO ${CMAKE_CURRENT_BINARY_DIR}/vandrel.ico)
@@ -33,32 +23,84 @@ add_dependencies(vandrel vandrel_ico)
 # A GUI program: no console window opens beside it.
 set_target_properties(vandrel PROPERTIES WIN32_EXECUTABLE ON)
 
+# Every program file (the .exe, the Qt libraries and plugins, the MinGW
+# runtime) ships stripped, for a download of its true size. Its debugging
+# information goes into NAME.debug in the symbols package, and the stripped
+# file carries a debug link naming that file with its checksum, so a crash on
+# a user's machine can still be read against the exact build it came from.
+find_program(VANDREL_OBJCOPY NAMES ${CMAKE_OBJCOPY} x86_64-w64-mingw32-objcopy REQUIRED)
+set(shipped_folder ${CMAKE_CURRENT_BINARY_DIR}/shipped)
+set(symbols_folder ${CMAKE_CURRENT_BINARY_DIR}/symbols)
+set(shipped_files "")
+# vandrel_ship(TARGET FILE NAME DESTINATION): FILE (built by TARGET, or by
+# none when TARGET is empty) installed as NAME in DESTINATION, stripped.
+function(vandrel_ship target file name destination)
+    set(shipped ${shipped_folder}/${destination}/${name})
+    set(debug ${symbols_folder}/vandrel-${PROJECT_VERSION}-win64/${destination}/${name}.debug)
+    add_custom_command(OUTPUT ${shipped} ${debug}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${shipped_folder}/${destination}
+        COMMAND ${CMAKE_COMMAND} -E make_directory
+            ${symbols_folder}/vandrel-${PROJECT_VERSION}-win64/${destination}
+        COMMAND ${VANDREL_OBJCOPY} --only-keep-debug ${file} ${debug}
+        COMMAND ${VANDREL_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} ${file} ${shipped}
+        DEPENDS ${target} ${file}
+        COMMENT "Stripping ${name}"
+        VERBATIM)
+    set(shipped_files ${shipped_files} ${shipped} ${debug} PARENT_SCOPE)
+    install(FILES ${shipped} DESTINATION ${destination})
+endfunction()
+# The same for a library or plugin of Qt's, found where Qt's package says.
+function(vandrel_ship_imported target destination)
+    get_target_property(file ${target} IMPORTED_LOCATION_RELEASE)
+    if(NOT file)
+        get_target_property(file ${target} IMPORTED_LOCATION)
+    endif()
+    get_filename_component(name ${file} NAME)
+    vandrel_ship("" ${file} ${name} ${destination})
+    set(shipped_files ${shipped_files} PARENT_SCOPE)
+endfunction()
+
 # The folder: vandrel.exe at its top, as Windows programs have it, with the
-# libraries beside it and Qt's plugins in the folders Qt looks in there.
-install(TARGETS vandrel RUNTIME DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-    DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+# libraries beside it and Qt's plugins in the folders Qt looks in there. Each
+# program file ships stripped (vandrel_ship below).
+vandrel_ship(vandrel $<TARGET_FILE:vandrel> vandrel.exe .)
+foreach(module Core Gui Widgets)
+    vandrel_ship_imported(Qt6::${module} .)
+endforeach()
+vandrel_ship_imported(Qt6::QWindowsIntegrationPlugin platforms)
 # Qt 6.7 renamed the Windows styles' plugin: qmodernwindowsstyle, which holds
 # the windows11 style beside windowsvista.
 if(TARGET Qt6::QModernWindowsStylePlugin)
-    install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
+    vandrel_ship_imported(Qt6::QModernWindowsStylePlugin styles)
 else()
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    vandrel_ship_imported(Qt6::QWindowsVistaStylePlugin styles)
 endif()
 
 # The MinGW runtime that the program and Qt import, from the compiler that
 # built them.
-set(mingw_runtime "")
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
         OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")
         message(FATAL_ERROR "The MinGW runtime ${dll} is not where ${CMAKE_CXX_COMPILER} says")
     endif()
-    list(APPEND mingw_runtime ${found})
+    vandrel_ship("" ${found} ${dll} .)
 endforeach()
-install(FILES ${mingw_runtime} DESTINATION .)
+add_custom_target(vandrel_shipped ALL DEPENDS ${shipped_files})
+
+# The debugging information, as a third package: the same top folder as the
+# zip's, so unpacked over it each .debug file lands beside its program file,
+# where a debugger follows the debug link. scripts/windows.sh packs it after
+# CPack, into the same folder.
+set(symbols_zip ${PROJECT_BINARY_DIR}/packages/vandrel-${PROJECT_VERSION}-win64-symbols.zip)
+add_custom_target(vandrel_symbols_zip
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${symbols_zip}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${symbols_zip} --format=zip vandrel-${PROJECT_VERSION}-win64
+    WORKING_DIRECTORY ${symbols_folder}
+    DEPENDS vandrel_shipped
+    COMMENT "Packing the debugging information"
+    VERBATIM)
 
 # The licences: Vandrel's, and Qt's with a text naming the exact Qt source.
 # scripts/windows.sh passes where Qt's licence and version come from.
@@ -82,7 +124,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_FILE_NAME vandrel-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_STRIP_FILES ON)
+# The files are stripped already, their debugging information kept apart.
+set(CPACK_STRIP_FILES OFF)
 # The zip holds one folder, named as the package.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # Into Program Files\Vandrel, with one Start menu entry "Vandrel" and an entry
@@ -102,4 +145,6 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME vandrel.exe)
 set(CPACK_NSIS_MUI_ICON ${VANDREL_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${VANDREL_ICO})
 set(CPACK_NSIS_MODIFY_PATH OFF)
+# One stream over all files compresses the libraries' shared strings once.
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 include(CPack)

@@ -1,7 +1,10 @@
 #!/bin/sh
 # importcheck.sh FOLDER: every DLL that an .exe or .dll in FOLDER (the
-# unpacked package) imports is either shipped in FOLDER or a part of Windows.
-# Prints each missing one with who imports it, and fails when any is.
+# unpacked package) imports is either shipped in FOLDER or a part of Windows,
+# and no program file carries debugging information (DWARF sections or a
+# symbol table), which ships apart in the symbols zip. Prints each missing
+# library with who imports it and each file with what it carries, and fails
+# when there is any.
 set -eu
 folder=$1
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
@@ -22,6 +25,12 @@ missing=0
 checked=0
 for binary in $binaries; do
     checked=$((checked + 1))
+    debugging=$("$objdump" -h "$binary" | awk '$2 ~ /^\.(z)?debug/ { print $2 }' | tr '\n' ' ')
+    [ -z "$debugging" ] || { echo "importcheck: $(basename "$binary") carries $debugging"; missing=$((missing + 1)); }
+    if ! "$objdump" -t "$binary" | grep -q '^no symbols$'; then
+        echo "importcheck: $(basename "$binary") carries a symbol table"
+        missing=$((missing + 1))
+    fi
     for dll in $("$objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'); do
         case $dll in api-ms-win-*|ext-ms-win-*) continue ;; esac
         case $system in *" $dll "*) continue ;; esac
@@ -31,4 +40,4 @@ for binary in $binaries; do
     done
 done
 [ "$missing" -eq 0 ] || exit 1
-echo "importcheck: the imports of $checked binaries are all shipped or part of Windows"
+echo "importcheck: the imports of $checked binaries are all shipped or part of Windows, and none carries debugging information"

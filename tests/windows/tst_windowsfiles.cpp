@@ -1,7 +1,8 @@
 // The file rules of Windows, through the three file dialogs as a user works
 // them: the drive letters, where each dialog starts, the paths that name a
 // device or a folder, a drive that is not there, names outside the ANSI code
-// page, and files on C: and on Wine's Z:.
+// page (among them names in scripts that join their letters, which the file
+// list must show shaped), and files on C: and on Wine's Z:.
 #include "windowregistry.h"
 #include "app/textfield.h"
 #include "editor/editorwindow.h"
@@ -13,8 +14,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <functional>
@@ -25,6 +29,50 @@ namespace {
 const QByteArray spriteBytes = QByteArray(".db %11111111\r\n").repeated(8);
 const QString spriteText = QString::fromLatin1(spriteBytes.chopped(2));
 const QString clearedText = QString::fromLatin1(QByteArray(".db %00000000\r\n").repeated(8).chopped(2));
+
+// File names in scripts whose letters take other forms beside each other:
+// "shape" in Arabic, whose letters join, and "picture" in Devanagari, whose
+// vowel sign stands before the consonant it follows and whose consonants
+// form a conjunct.
+const QString arabicName = QStringLiteral("\u0634\u0643\u0644.83B");
+const QString devanagariName = QStringLiteral("\u091a\u093f\u0924\u094d\u0930.83B");
+
+// The glyphs that text is set in, laid out as one line in font.
+QList<quint32> glyphsOf(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs)
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+// Text drawn in font at its natural place, black on white, and the same text
+// drawn letter by letter, each letter set on its own after the one before.
+QImage drawn(const QString &text, const QFont &font, bool letterByLetter)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) * 2 + 20, metrics.height() + 10,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    if (!letterByLetter) {
+        painter.drawText(QPoint(5, 5 + metrics.ascent()), text);
+        return image;
+    }
+    int x = 5;
+    for (const QChar letter : text) {
+        painter.drawText(QPoint(x, 5 + metrics.ascent()), QString(letter));
+        x += metrics.horizontalAdvance(letter);
+    }
+    return image;
+}
 
 // Which dialog a row goes through.
 enum class Through { Save, Load, Export };
@@ -58,6 +106,8 @@ private slots:
     void driveListAndStartFolders();
     void pathRules_data();
     void pathRules();
+    void joiningScriptsShaped_data();
+    void joiningScriptsShaped();
 
 private:
     QWidget *open(Through through);
@@ -191,6 +241,8 @@ void TestWindowsFiles::pathRules_data()
             << inFolder(QStringLiteral("\u00e9t\u00e9 \u0441\u043f\u0440\u0430\u0439\u0442 "
                                        "\u7cbe\u7075.83B"))
             << "";
+    QTest::newRow("Arabic name") << inFolder(arabicName) << "";
+    QTest::newRow("Devanagari name") << inFolder(devanagariName) << "";
     QTest::newRow("on C:") << MakePath([](const QString &folder, QString *skip) {
         if (!folder.startsWith(QLatin1String("C:"), Qt::CaseInsensitive))
             *skip = QStringLiteral("the test's folder %1 is not on C:").arg(folder);
@@ -284,6 +336,44 @@ void TestWindowsFiles::pathRules()
         QFile::remove(asmPath);
         QFile::remove(path);
     }
+}
+
+void TestWindowsFiles::joiningScriptsShaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Arabic") << arabicName;
+    QTest::newRow("Devanagari") << devanagariName;
+}
+
+// The load dialog lists the name, and the font the file list draws it in
+// sets it shaped: none of its glyphs missing, and other glyphs than the same
+// letters set one by one, so other pixels than the letters drawn one by one.
+// Without a shaper each letter would keep its lone form.
+void TestWindowsFiles::joiningScriptsShaped()
+{
+    QFETCH(QString, name);
+    const QByteArray bytes = QByteArray(".db %00000000\r\n").repeated(8);
+    QVERIFY(writeFile(home() + '/' + name, bytes));
+    QWidget *load = open(Through::Load);
+    QVERIFY(load);
+    FIND_CONTROL(FolderList, folders, load, "Dir1");
+    FIND_CONTROL(FileList, files, load, "File1");
+    folders->setFolder(folder());
+    QVERIFY2(files->names().contains(name), qPrintable(files->names().join(" | ")));
+
+    const QString stem = QFileInfo(name).completeBaseName();
+    const QFont font = files->font();
+    const QList<quint32> shaped = glyphsOf(stem, font);
+    QList<quint32> lone;
+    for (const QChar letter : stem)
+        lone += glyphsOf(QString(letter), font);
+    QVERIFY2(!shaped.isEmpty() && !shaped.contains(0),
+             qPrintable(QStringLiteral("a glyph is missing from %1").arg(QFontInfo(font).family())));
+    QVERIFY2(shaped != lone, qPrintable(QStringLiteral("set letter by letter in %1")
+                                            .arg(QFontInfo(font).family())));
+    QVERIFY(drawn(stem, font, false) != drawn(stem, font, true));
+    FIND_CONTROL(QPushButton, cancel, load, "Command2");
+    click(cancel);
 }
 
 QTEST_MAIN(TestWindowsFiles)

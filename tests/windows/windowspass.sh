@@ -31,8 +31,10 @@ trap finish EXIT
 rm -rf "$work"
 mkdir -p "$work"
 
-# 1. The imports, of the zip as a user unpacks it. The check must also see a
-# library that is gone.
+# 1. The imports, of the zip as a user unpacks it, and its files stripped.
+# The check must also see a library that is gone and a file left unstripped,
+# and the symbols zip must hold the debugging information of every file
+# shipped, named by its debug link.
 unzip -q "$zip" -d "$work/unpacked"
 folder=$(ls -d "$work"/unpacked/*/)
 bash "$here/tests/windows/importcheck.sh" "$folder"
@@ -42,6 +44,16 @@ if bash "$here/tests/windows/importcheck.sh" "$work/incomplete" >/dev/null; then
     echo "windows pass: the import check missed a library that is not shipped" >&2
     exit 1
 fi
+cp -r "$folder" "$work/unstripped"
+cp "$build/vandrel.exe" "$work/unstripped/vandrel.exe"
+if bash "$here/tests/windows/importcheck.sh" "$work/unstripped" >/dev/null; then
+    echo "windows pass: the import check missed a program file that carries debugging information" >&2
+    exit 1
+fi
+rm -rf "$work/incomplete" "$work/unstripped"
+symbols=$(ls "$build"/packages/vandrel-*-win64-symbols.zip)
+unzip -q "$symbols" -d "$work/unpacked"
+python3 "$here/tests/windows/symbolscheck.py" "$folder"
 
 . "$here/scripts/lib/xvfb.sh"
 
