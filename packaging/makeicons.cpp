@@ -97,11 +97,14 @@ int main(int argc, char *argv[])
         err << "usage: makeicons OUTDIR ICON_NAME SIZE... | makeicons --ico FILE SIZE...\n";
         return 2;
     }
+    // A Windows icon file holds images of 256 pixels at the most; a web
+    // app's manifest asks for 512 too.
+    const int largest = args[1] == QLatin1String("--ico") ? 256 : 512;
     QList<int> sizes;
     for (const QString &sizeText : args.mid(3)) {
         bool isNumber = false;
         const int size = sizeText.toInt(&isNumber);
-        if (!isNumber || size < programIconDesignSize || size > 256) {
+        if (!isNumber || size < programIconDesignSize || size > largest) {
             err << "not an icon size: " << sizeText << '\n';
             return 2;
         }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench/ and runs them all: the in-process
 # figures (Google Benchmark, medians of a few repetitions) and the start-up
-# comparison with a minimal Qt window, each printed next to its goal.
+# comparison with a minimal Qt window, each printed next to its goal; then,
+# where a Windows or a browser build is there, the Windows packages' sizes
+# and start-up under Wine, and the site's size and start-up in Chromium.
 #
 #     scripts/bench.sh [START-UP ROUNDS]
 #
@@ -60,8 +62,19 @@ END { exit failed }
 echo
 bash "$here/bench/startup.sh" "$build" "$rounds"
 
-# Under Wine, when a Windows build is there (bash scripts/windows.sh package).
+# The Windows downloads and, under Wine, start-up, when a Windows build is
+# there (bash scripts/windows.sh package).
+if ls "$here"/build-windows/packages/vandrel-*-win64-symbols.zip >/dev/null 2>&1; then
+    echo
+    bash "$here/bench/packagesizes.sh" "$here/build-windows"
+fi
 if [ -f "$here/build-windows/minimalwindow.exe" ] && command -v wine >/dev/null; then
     echo
     bash "$here/bench/winestartup.sh" "$build" "$here/build-windows" "$(( (rounds + 1) / 2 ))"
+fi
+
+# The browser figures, when a browser build is there (bash scripts/web.sh package).
+if [ -f "$here/build-web/site/index.html" ]; then
+    echo
+    bash "$here/scripts/web.sh" bench "$(( (rounds + 1) / 2 ))"
 fi

@@ -26,6 +26,15 @@ fi
 
 log() { echo "debian13: $*"; }
 
+# One run at a time: a run ends whatever else runs inside the root, and CI
+# makes the browser's Qt in the root while the host's suite runs.
+mkdir -p "$(dirname "$root")"
+exec 8>"$root.lock"
+if ! flock -n 8; then
+    log "waiting for another run in $root"
+    flock 8
+fi
+
 . "$here/scripts/lib/mirror.sh"
 mirror=${VANDREL_DEBIAN_MIRROR:-$(host_mirror)}
 

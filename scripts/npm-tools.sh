@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Installs the npm tools that the tests use into tools/node_modules, pinned,
-# and does nothing when the pinned version is already there.
+# and does nothing when the pinned versions are already there: asm80, the Z80
+# assembler, and puppeteer-core, which drives Debian's own Chromium for the
+# browser pass (it downloads no browser).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-asm80_version=1.11.14
+pinned=(asm80@1.11.14 puppeteer-core@26.1.0)
 
-installed=$(node -p "require('$here/tools/node_modules/asm80/package.json').version" 2>/dev/null || true)
-if [ "$installed" != "$asm80_version" ]; then
-    echo "Installing asm80 $asm80_version into $here/tools"
+missing=()
+for package in "${pinned[@]}"; do
+    name=${package%@*}
+    installed=$(node -p "require('$here/tools/node_modules/$name/package.json').version" 2>/dev/null || true)
+    [ "$installed" = "${package##*@}" ] || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing ${missing[*]} into $here/tools"
     mkdir -p "$here/tools"
-    npm install --prefix "$here/tools" --no-audit --no-fund --no-save --loglevel=error "asm80@$asm80_version"
+    # Every pinned package at once: npm install removes what it is not told of.
+    PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$here/tools" --no-audit --no-fund --no-save \
+        --loglevel=error "${pinned[@]}"
 fi

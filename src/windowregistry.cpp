@@ -90,7 +90,9 @@ QWidget *WindowRegistry::create(WindowId id)
 void WindowRegistry::show(WindowId id)
 {
     QWidget *w = window(id);
-    w->show();
+    // What show() does on a desktop, without the platform's default state:
+    // the browser's would show every window full screen, not at its design.
+    w->setVisible(true);
     w->raise();
     w->activateWindow();
 }

@@ -1,6 +1,7 @@
 #include "qtplatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QWidget>
 
 #include <cstdlib>
@@ -64,9 +65,11 @@ void QtPlatform::beep()
 }
 
 // A browser's clipboard is replaced whole by a page, so both copy commands
-// put the same text there.
+// put the same text there. Qt's own clipboard gets it too: Ctrl+C also makes
+// the browser copy, and Qt answers that with what its clipboard holds.
 QString QtPlatform::putClipboardText(const QString &text, bool)
 {
+    QGuiApplication::clipboard()->setText(text);
     char *refusal = writeClipboard(text.toUtf8().constData());
     const QString reason = QString::fromUtf8(refusal);
     free(refusal);

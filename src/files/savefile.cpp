@@ -2,6 +2,7 @@
 
 #include "app/errormessages.h"
 #include "regularfile.h"
+#include "storage.h"
 
 #include <QSaveFile>
 
@@ -16,6 +17,9 @@ QString saveWholeFile(const QString &path, const QByteArray &bytes)
     const QString kind = notWritableKind(path);
     if (!kind.isEmpty())
         return kind;
+    const QString unkept = storageRefusal(path);
+    if (!unkept.isEmpty())
+        return unkept;
     QSaveFile file(path);
     // Unbuffered, so a short write (a full disk, a file-size limit) shows
     // here; a buffered flush can lose it and commit a truncated file.
@@ -32,5 +36,5 @@ QString saveWholeFile(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         return file.errorString();
-    return QString();
+    return keepWrittenFile(path);
 }

@@ -1,0 +1,21 @@
+# Run by the target vandrel_site once the site's files are in SITE: copies the
+# icons in (WEB_ICONS/<SIZE>x<SIZE>/apps/vandrel.png as icons/vandrel-<SIZE>.png)
+# and writes the service worker from WORKER, with the list of FILES and a
+# version made of their contents.
+foreach(size IN LISTS SIZES)
+    file(COPY_FILE ${WEB_ICONS}/${size}x${size}/apps/vandrel.png ${SITE}/icons/vandrel-${size}.png)
+endforeach()
+set(contents "")
+set(listed "")
+foreach(name IN LISTS FILES)
+    if(NOT EXISTS ${SITE}/${name})
+        message(FATAL_ERROR "The site has no ${name}")
+    endif()
+    file(SHA256 ${SITE}/${name} hash)
+    string(APPEND contents "${name} ${hash}\n")
+    string(APPEND listed "  './${name}',\n")
+endforeach()
+string(SHA256 version "${contents}")
+string(SUBSTRING ${version} 0 16 VANDREL_SITE_VERSION)
+set(VANDREL_SITE_FILES "${listed}")
+configure_file(${WORKER} ${SITE}/serviceworker.js @ONLY)

@@ -1,0 +1,67 @@
+# Vandrel in the browser: a static site of one folder (the page, the program's
+# .js and .wasm, Qt's loader, the web app's manifest, icons and service
+# worker, and the licences) and a zip of it, which any static web host serves
+# as it is. Included from packaging/CMakeLists.txt when the build is for
+# WebAssembly; scripts/web.sh builds the target vandrel_site.
+
+# The browser's storage beneath the home folder, and the helpers the page's
+# glue and the program's own JavaScript use.
+target_link_options(vandrel PRIVATE -lidbfs.js
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\$stringToNewUTF8,\$UTF8ToString]")
+
+include(hosttools.cmake)
+
+set(site ${PROJECT_BINARY_DIR}/site)
+set(web_source ${CMAKE_CURRENT_SOURCE_DIR}/web)
+set(VANDREL_WEB_ICON_SIZES 32 48 64 128 192 256 512)
+
+# Every size of the program icon, for the page and the manifest.
+set(icon_files "")
+foreach(size IN LISTS VANDREL_WEB_ICON_SIZES)
+    list(APPEND icon_files ${CMAKE_CURRENT_BINARY_DIR}/web-icons/${size}x${size}/apps/vandrel.png)
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+    COMMAND ${host_makeicons} ${CMAKE_CURRENT_BINARY_DIR}/web-icons vandrel ${VANDREL_WEB_ICON_SIZES}
+    DEPENDS vandrel_hosttools ${CMAKE_CURRENT_SOURCE_DIR}/makeicons.cpp
+    COMMENT "Drawing the program icon for the web app"
+    VERBATIM)
+
+# Qt's licence with a text naming the exact Qt source, as in the Windows
+# packages; scripts/web.sh passes where they come from.
+if(NOT VANDREL_QT_LICENSE OR NOT VANDREL_QT_SOURCE_VERSION)
+    message(FATAL_ERROR "A browser build needs VANDREL_QT_LICENSE (Qt's LGPL-3.0 text) and "
+        "VANDREL_QT_SOURCE_VERSION (Debian's qt6-base version); scripts/web.sh sets both")
+endif()
+set(VANDREL_QT_VERSION ${Qt6_VERSION})
+string(REGEX REPLACE "-[^-]*$" "" VANDREL_QT_TARBALL_VERSION ${VANDREL_QT_SOURCE_VERSION})
+configure_file(web/qt-source.txt.in ${CMAKE_CURRENT_BINARY_DIR}/web-Qt-SOURCE.txt @ONLY)
+configure_file(web/manifest.webmanifest.in ${CMAKE_CURRENT_BINARY_DIR}/manifest.webmanifest @ONLY)
+
+# The service worker names the site's files and a version that changes with
+# every build of them, so a visit after an update takes the new files.
+set(site_files index.html page.js page.css vandrel.js vandrel.wasm qtloader.js
+    manifest.webmanifest LICENSE.txt Qt-LICENSE-LGPL-3.0.txt Qt-SOURCE.txt)
+foreach(size IN LISTS VANDREL_WEB_ICON_SIZES)
+    list(APPEND site_files icons/vandrel-${size}.png)
+endforeach()
+set(site_zip ${PROJECT_BINARY_DIR}/packages/vandrel-${PROJECT_VERSION}-web.zip)
+add_custom_target(vandrel_site
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
+    COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/index.html ${web_source}/page.js
+        ${web_source}/page.css ${CMAKE_CURRENT_BINARY_DIR}/manifest.webmanifest ${site}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:vandrel>/vandrel.js
+        $<TARGET_FILE_DIR:vandrel>/vandrel.wasm $<TARGET_FILE_DIR:vandrel>/qtloader.js ${site}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${site}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${VANDREL_QT_LICENSE} ${site}/Qt-LICENSE-LGPL-3.0.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/web-Qt-SOURCE.txt ${site}/Qt-SOURCE.txt
+    COMMAND ${CMAKE_COMMAND} -DWEB_ICONS=${CMAKE_CURRENT_BINARY_DIR}/web-icons -DSITE=${site}
+        "-DSIZES=${VANDREL_WEB_ICON_SIZES}" "-DFILES=${site_files}"
+        -DWORKER=${web_source}/serviceworker.js -P ${web_source}/finishsite.cmake
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${site_zip}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${site} ${CMAKE_COMMAND} -E tar cf ${site_zip} --format=zip .
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    DEPENDS vandrel ${icon_files}
+    COMMENT "Putting the site together in ${site} and ${site_zip}"
+    VERBATIM)

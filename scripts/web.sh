@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Vandrel in the browser, built with Debian 13's emscripten against the
+# project's own Qt for WebAssembly (scripts/web-qt.sh), inside the Debian 13
+# root that scripts/debian13.sh keeps; it runs on this machine whatever its
+# release.
+#
+# usage: web.sh package   the site into build-web/site/ and its zip into build-web/packages/
+#        web.sh serve [PORT]
+#                         serves build-web/site/ on localhost (8083 unless PORT says)
+#        web.sh test      the same as package, then the model tests under node and the
+#                         browser pass in Debian's headless Chromium
+#        web.sh bench     the browser figures (bench/webfigures.mjs) against a minimal
+#                         Qt window built by the same toolchain; scripts/bench.sh runs it
+#        web.sh qt        only makes the Qt for WebAssembly, as CI does beside the suites
+#        web.sh packages  only installs what "test" needs on this machine
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${VANDREL_WEB_BUILD:-$here/build-web}
+mode=${1:-}
+
+. "$here/scripts/lib/packages.sh"
+
+root=${VANDREL_DEBIAN13_ROOT:-/var/cache/vandrel/debian13}
+clone=/work/vandrel
+host_packages=(debootstrap debian-archive-keyring zip unzip python3)
+test_packages=(chromium npm fonts-dejavu-core)
+
+log() { echo "web: $*"; }
+
+# In the root: the site, the zip and the model tests built for WebAssembly,
+# in the root's copy of the clone.
+build_in_root() {
+    bash "$here/scripts/debian13.sh" "bash scripts/web.sh site"
+    rm -rf "$out/site" "$out/packages"
+    mkdir -p "$out"
+    cp -r "$root$clone/build-web/site" "$root$clone/build-web/packages" "$out/"
+}
+
+case "$mode" in
+site)
+    # Run inside the root by build_in_root.
+    qt=$(bash "$here/scripts/web-qt.sh")
+    EMSDK=$(dirname "$qt")/emsdk "$qt/bin/qt-cmake" -S "$here" -B "$out" -G Ninja \
+        -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=ON -DVANDREL_BENCHMARKS=ON \
+        -DVANDREL_QT_LICENSE="$qt/LGPL-3.0-only.txt" \
+        -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" >/dev/null
+    cmake --build "$out"
+    cmake --build "$out" --target vandrel_site
+    ;;
+minimalsite)
+    # Run inside the root: the minimal window's page, beside the site.
+    cmake --build "$out" --target minimalwindow
+    rm -rf "$out/minimal-site"
+    mkdir -p "$out/minimal-site"
+    cp "$out"/bench/minimalwindow.{html,js,wasm} "$out"/bench/qtloader.js "$out"/bench/qtlogo.svg \
+        "$out/minimal-site/"
+    ;;
+modeltests)
+    # Run inside the root: the model tests, built for WebAssembly, under node.
+    ctest --test-dir "$out" --output-on-failure
+    ;;
+package)
+    install_missing "${host_packages[@]}"
+    build_in_root
+    ls "$out"/packages/vandrel-*-web.zip
+    ;;
+serve)
+    [ -f "$out/site/index.html" ] || { echo "web: no site yet; run: bash $0 package" >&2; exit 1; }
+    exec python3 "$here/tests/web/serve.py" "$out/site" "${2:-8083}"
+    ;;
+test)
+    install_missing "${host_packages[@]}" "${test_packages[@]}"
+    build_in_root
+    bash "$here/scripts/debian13.sh" "bash scripts/web.sh modeltests"
+    # The export's download is assembled and run by the host's democheck.
+    bash "$here/scripts/setup.sh" packages
+    cmake -S "$here" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON >/dev/null
+    cmake --build "$out/host" --target vandrel_democheck
+    bash "$here/scripts/npm-tools.sh"
+    VANDREL_DEMOCHECK="$out/host/tests/asm/vandrel_democheck" \
+        node "$here/tests/web/browserpass.mjs" "$out/site"
+    ;;
+bench)
+    install_missing "${host_packages[@]}" "${test_packages[@]}"
+    build_in_root
+    bash "$here/scripts/debian13.sh" "bash scripts/web.sh minimalsite"
+    rm -rf "$out/minimal-site"
+    cp -r "$root$clone/build-web/minimal-site" "$out/"
+    bash "$here/scripts/npm-tools.sh"
+    node "$here/bench/webfigures.mjs" "$out/site" "$out/minimal-site" "${2:-9}"
+    ;;
+qt)
+    install_missing "${host_packages[@]}"
+    bash "$here/scripts/debian13.sh" "bash scripts/web-qt.sh >/dev/null"
+    ;;
+packages)
+    install_missing "${host_packages[@]}" "${test_packages[@]}"
+    ;;
+*)
+    echo "usage: $0 package|serve [PORT]|test|bench [ROUNDS]|qt|packages" >&2
+    exit 2
+    ;;
+esac

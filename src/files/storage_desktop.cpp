@@ -1,0 +1,12 @@
+#include "storage.h"
+
+// On the desktop a committed file is on the disk already.
+QString storageRefusal(const QString &)
+{
+    return QString();
+}
+
+QString keepWrittenFile(const QString &)
+{
+    return QString();
+}
