@@ -135,8 +135,9 @@ trust_host_authorities() {
 
 # The clone as it stands (tracked and untracked files, not ignored ones). Only
 # files whose content changed are written, and so stamped with the time now:
-# the root's build folder and npm tools stay, and a later run rebuilds just
-# what changed, whatever times the clone's files carry.
+# the root's build folders (the suite's, the browser's) and npm tools stay,
+# and a later run rebuilds just what changed, whatever times the clone's files
+# carry.
 copy_clone() {
     local incoming="$root/work/incoming" file
     rm -rf "$incoming"
@@ -148,7 +149,7 @@ copy_clone() {
         tar -C "$here" --exclude='./build*' --exclude=./tools/node_modules -cf - . \
             | tar -xf - -C "$incoming"
     fi
-    (cd "$root$clone" && find . \( -path ./build -o -path ./tools/node_modules \) -prune \
+    (cd "$root$clone" && find . \( -path './build*' -o -path ./tools/node_modules \) -prune \
         -o \( -type f -o -type l \) -print) | while read -r file; do
         [ -e "$incoming/$file" ] || rm -f "$root$clone/$file"
     done
