@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     // The editor's client area: 376 x 404 pixels at (106, 125), below its menu bar.
     const int menuHeight = window.menuBar()->sizeHint().height();
     window.setGeometry(106, 125 - menuHeight, 376, 404 + menuHeight);
-    window.show();
+    // As Vandrel shows its windows: what show() does on a desktop, without a
+    // platform's default state (the browser's is full screen).
+    window.setVisible(true);
     return QApplication::exec();
 }

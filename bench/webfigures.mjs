@@ -62,7 +62,8 @@ async function firstPaint(browser, url) {
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
   await page.evaluateOnNewDocument(() => {
     const look = () => {
-      for (const canvas of document.querySelectorAll('.qt-window canvas')) {
+      const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
+      for (const canvas of root?.querySelectorAll('.qt-window canvas') ?? []) {
         if (canvas.width === 0 || canvas.height === 0
             || getComputedStyle(canvas.closest('.qt-window')).display === 'none')
           continue;

@@ -7,8 +7,10 @@
 # usage: web.sh package   the site into build-web/site/ and its zip into build-web/packages/
 #        web.sh serve [PORT]
 #                         serves build-web/site/ on localhost (8083 unless PORT says)
-#        web.sh test      the same as package, then the model tests under node and the
-#                         browser pass in Debian's headless Chromium
+#        web.sh check     the same as package, then the model tests built for the browser,
+#                         under node (what CI runs)
+#        web.sh test      the same as check, then the browser pass in Debian's headless
+#                         Chromium
 #        web.sh bench     the browser figures (bench/webfigures.mjs) against a minimal
 #                         Qt window built by the same toolchain; scripts/bench.sh runs it
 #        web.sh qt        only makes the Qt for WebAssembly, as CI does beside the suites
@@ -69,6 +71,11 @@ serve)
     [ -f "$out/site/index.html" ] || { echo "web: no site yet; run: bash $0 package" >&2; exit 1; }
     exec python3 "$here/tests/web/serve.py" "$out/site" "${2:-8083}"
     ;;
+check)
+    install_missing "${host_packages[@]}"
+    build_in_root
+    bash "$here/scripts/debian13.sh" "bash scripts/web.sh modeltests"
+    ;;
 test)
     install_missing "${host_packages[@]}" "${test_packages[@]}"
     build_in_root
@@ -99,7 +106,7 @@ packages)
     install_missing "${host_packages[@]}" "${test_packages[@]}"
     ;;
 *)
-    echo "usage: $0 package|serve [PORT]|test|bench [ROUNDS]|qt|packages" >&2
+    echo "usage: $0 package|serve [PORT]|check|test|bench [ROUNDS]|qt|packages" >&2
     exit 2
     ;;
 esac

@@ -158,11 +158,6 @@
     }
   });
 
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('serviceworker.js').catch(error =>
-      console.warn('Vandrel: the site is not kept for offline use:', reason(error)));
-  }
-
   // Before the program starts: the home folder in the browser's own storage
   // (IndexedDB), its files read in. Where the browser keeps no storage
   // (private browsing, say) the folder still works for this visit, and every
@@ -218,9 +213,18 @@
   };
   program = config;
   showNotice('Loading Vandrel\u2026', false);
+  // The service worker, which keeps the site for offline use, only once the
+  // program runs: its copying of the site must not slow the first start.
+  const keepSite = () => {
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('serviceworker.js').catch(error =>
+        console.warn('Vandrel: the site is not kept for offline use:', reason(error)));
+    }
+  };
   qtLoad(config).then(instance => {
     program = instance;
     window.vandrel = instance;
     list();
+    keepSite();
   }).catch(error => showNotice(`Vandrel could not start: ${reason(error)}`, true));
 })();

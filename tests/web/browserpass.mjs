@@ -20,6 +20,7 @@ import { fileURLToPath } from 'node:url';
 import {
   titles, editorButtons, dialogPlaces, cellCentre, cellsOfRows, binaryBoxText, waitFor,
   shownWindows, waitForWindow, waitForWindowGone, waitForGrid, click, clickIn, keys, keysTo,
+  commandByKeys,
   typePath, drawCells, accessibleNodes, enableScreenReader, clientOrigin,
 } from './page.mjs';
 
@@ -175,9 +176,9 @@ test('the road: draw, copy, save, reload and load, refuse a short file, export, 
     await waitFor(async () => (await clipboard(page)) === binaryBoxText(smileyRows),
                   'the copy button\'s text on the clipboard');
     await page.evaluate(() => navigator.clipboard.writeText('something else'));
-    await keysTo(page, titles.editor, 'Control', 'KeyC');
-    await waitFor(async () => (await clipboard(page)) === binaryBoxText(smileyRows),
-                  'Ctrl+C\'s text on the clipboard');
+    await commandByKeys(page, ['Control', 'KeyC'],
+                        async () => (await clipboard(page)) === binaryBoxText(smileyRows),
+                        'Binary Box text on the clipboard');
   });
 
   await step(t, page, 'save: the download arrives with the 120 bytes', async () => {
@@ -195,8 +196,7 @@ test('the road: draw, copy, save, reload and load, refuse a short file, export, 
     await waitForGrid(page, []);
     // The only file stored: the list's first entry, which a click puts into
     // the path field.
-    await keysTo(page, titles.editor, 'Control', 'KeyO');
-    await waitForWindow(page, titles.load);
+    await commandByKeys(page, ['Control', 'KeyO'], titles.load);
     await clickIn(page, titles.load, dialogPlaces.loadFirstFile);
     await clickIn(page, titles.load, dialogPlaces.loadOk);
     await waitForWindowGone(page, titles.load);
@@ -206,7 +206,7 @@ test('the road: draw, copy, save, reload and load, refuse a short file, export, 
   await step(t, page, 'a 119-byte file brought in through the panel is refused, and the sprite kept', async () => {
     const said = await bringIn(page, writeScratch('short.83B', smileyFile.subarray(0, 119)));
     assert.match(said, /Brought in short\.83B/);
-    await keysTo(page, titles.editor, 'Control', 'KeyO');
+    await commandByKeys(page, ['Control', 'KeyO'], titles.load);
     await typePath(page, titles.load, dialogPlaces.loadPath, `${home}/short.83B`);
     const beepsBefore = await beeps(page);
     await clickIn(page, titles.load, dialogPlaces.loadOk);
@@ -221,8 +221,7 @@ test('the road: draw, copy, save, reload and load, refuse a short file, export, 
 
   await step(t, page, 'export: the download assembles and runs on both calculators', async () => {
     await click(page, editorButtons.update);
-    await keysTo(page, titles.editor, 'Control', 'KeyE');
-    await waitForWindow(page, titles.export);
+    await commandByKeys(page, ['Control', 'KeyE'], titles.export);
     await typePath(page, titles.export, dialogPlaces.exportPath, `${home}/smiley.asm`);
     await clickIn(page, titles.export, dialogPlaces.exportOk);
     await waitForWindowGone(page, titles.export);
@@ -233,16 +232,14 @@ test('the road: draw, copy, save, reload and load, refuse a short file, export, 
 
   await step(t, page, 'both about windows, then Quit answered No, then Yes', async () => {
     for (const [key, title] of [['KeyA', titles.author], ['KeyP', titles.program]]) {
-      await keysTo(page, titles.editor, 'Control', key);
-      await waitForWindow(page, title);
+      await commandByKeys(page, ['Control', key], title);
     }
     // The question box carries the program's name, beside the editor's.
-    await keysTo(page, titles.editor, 'Control', 'KeyQ');
-    await waitFor(async () => (await windowsTitled(page, titles.editor)) === 2, 'the question box');
+    const questionShown = async () => (await windowsTitled(page, titles.editor)) === 2;
+    await commandByKeys(page, ['Control', 'KeyQ'], questionShown, 'question box');
     await keys(page, 'KeyN');
     await waitFor(async () => (await windowsTitled(page, titles.editor)) === 1, 'No to end it');
-    await keysTo(page, titles.editor, 'Control', 'KeyQ');
-    await waitFor(async () => (await windowsTitled(page, titles.editor)) === 2, 'the question box');
+    await commandByKeys(page, ['Control', 'KeyQ'], questionShown, 'question box');
     await keys(page, 'KeyY');
     await waitFor(() => page.$eval('#notice', element => !element.hidden
                                    && element.innerText.includes('Vandrel has ended.')),
@@ -267,7 +264,7 @@ test('storage refused, as in private browsing: the Error box, and nothing lost',
   });
   await drawCells(page, [1, 64]);
   await click(page, editorButtons.update);
-  await keysTo(page, titles.editor, 'Control', 'KeyS');
+  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
   await typePath(page, titles.save, dialogPlaces.savePath, `${home}/private.83B`);
   await clickIn(page, titles.save, dialogPlaces.saveOk);
   await waitForWindow(page, titles.error);
@@ -285,7 +282,7 @@ test('storage full: the Error box, the dialog stays up, and the stored file is a
   const { context, page, downloads, faults } = await openVandrel();
   await drawCells(page, [8]);
   await click(page, editorButtons.update);
-  await keysTo(page, titles.editor, 'Control', 'KeyS');
+  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
   await typePath(page, titles.save, dialogPlaces.savePath, `${home}/full.83B`);
   await clickIn(page, titles.save, dialogPlaces.saveOk);
   await waitForWindowGone(page, titles.save);
@@ -301,7 +298,7 @@ test('storage full: the Error box, the dialog stays up, and the stored file is a
   });
   await drawCells(page, [57], [8, 57]);
   await click(page, editorButtons.update);
-  await keysTo(page, titles.editor, 'Control', 'KeyS');
+  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
   await typePath(page, titles.save, dialogPlaces.savePath, `${home}/full.83B`);
   await clickIn(page, titles.save, dialogPlaces.saveOk);
   await waitForWindow(page, titles.error);

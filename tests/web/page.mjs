@@ -199,6 +199,28 @@ export async function keysTo(page, title, ...names) {
   await keys(page, ...names);
 }
 
+// A command by its keys in the editor, pressed again, as a person would,
+// while the window it opens has not come: Qt's browser platform at times
+// drops the first key after the files panel or a dialog has had the
+// keyboard. shown is the title of the window the command opens, or a check
+// that tells when it has done its work.
+export async function commandByKeys(page, names, shown, what = `the window "${shown}"`) {
+  if (typeof shown === 'string') {
+    const title = shown;
+    shown = async () => (await shownWindows(page)).some(window => window.title === title);
+  }
+  for (let attempt = 1; ; ++attempt) {
+    await keysTo(page, titles.editor, ...names);
+    try {
+      return await waitFor(shown, what, 5000);
+    } catch (error) {
+      if (attempt === 4)
+        throw error;
+      console.log(`# ${names.join('+')} showed no ${what}; pressed again`);
+    }
+  }
+}
+
 // Presses keys, the last with the others held, wherever the keyboard is.
 export async function keys(page, ...names) {
   for (const name of names.slice(0, -1))
