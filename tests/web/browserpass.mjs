@@ -377,7 +377,10 @@ test('a short random soak of clicks and keys: no trap, no uncaught error', async
   await context.close();
 });
 
-test('screen readers: the accessibility tree shows the buttons, the grid and the Binary Box', async () => {
+// What Qt's browser platform gives screen readers, once its button for them
+// is pressed: the buttons and menus by name, and the grid by its name only
+// (it has no table or cell roles); the Binary Box is not in the tree.
+test('screen readers: the accessibility tree names the buttons, the menus and the grid', async () => {
   const { context, page, faults } = await openVandrel();
   await enableScreenReader(page);
   const nodes = await waitFor(async () => {
@@ -388,6 +391,9 @@ test('screen readers: the accessibility tree shows the buttons, the grid and the
                       'Load 83B File'])
     assert.ok(nodes.some(node => node.role === 'button' && node.name === name),
               `no button "${name}" in ${JSON.stringify(nodes.filter(node => node.name))}`);
+  for (const name of ['File', 'Edit', 'About'])
+    assert.ok(nodes.some(node => node.role === 'menuitem' && node.name === name), `no menu "${name}"`);
+  assert.ok(nodes.some(node => node.name === 'Sprite grid'), 'the grid is not named');
   console.log('accessibility tree:', JSON.stringify(nodes.filter(node => node.name || node.value)));
   assert.deepEqual(faults, []);
   await context.close();
