@@ -1,10 +1,11 @@
 #include "qtplatform.h"
 
+#include "errormessages.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QWidget>
 
-#include <cstdlib>
 
 #include <emscripten.h>
 
@@ -35,19 +36,25 @@ EM_JS(void, playTone, (), {
     }
 });
 
-// Writes text to the system clipboard and waits for the browser's answer: an
-// empty string, or the reason it refused.
-EM_ASYNC_JS(char *, writeClipboard, (const char *utf8), {
+// Hands text to the system clipboard. The browser answers later; a refusal
+// comes back through vandrelClipboardRefused. The program does not wait for
+// the answer: Ctrl+C also makes the browser copy, which runs the program's
+// own copy handler at once, and a program suspended in a wait must not be
+// entered so.
+EM_JS(void, writeClipboard, (const char *utf8), {
     const text = UTF8ToString(utf8);
-    let refusal = '';
+    const refused = error => {
+        const reason = stringToNewUTF8((error && error.message) ? error.message : String(error));
+        _vandrelClipboardRefused(reason);
+        _free(reason);
+    };
     try {
         if (!navigator.clipboard || !navigator.clipboard.writeText)
             throw new Error('This page may not use the clipboard (it needs https or localhost).');
-        await navigator.clipboard.writeText(text);
+        navigator.clipboard.writeText(text).catch(refused);
     } catch (error) {
-        refusal = (error && error.message) ? error.message : String(error);
+        setTimeout(() => refused(error), 0);
     }
-    return stringToNewUTF8(refusal);
 });
 
 // Tells the page that the program has ended, so it can say so and offer to
@@ -64,16 +71,29 @@ void QtPlatform::beep()
     playTone();
 }
 
+// The browser's refusal of the clipboard: the "Error" box, shown from the
+// event loop as soon as it runs, as for a refusal the desktop would report.
+extern "C" EMSCRIPTEN_KEEPALIVE void vandrelClipboardRefused(const char *reason)
+{
+    const QString text = cannotCopyMessage(QString::fromUtf8(reason));
+    QMetaObject::invokeMethod(
+        qApp,
+        [text] {
+            QtPlatform().showError(QApplication::activeWindow(),
+                                   QCoreApplication::translate("editor", "Error"), text);
+        },
+        Qt::QueuedConnection);
+}
+
 // A browser's clipboard is replaced whole by a page, so both copy commands
 // put the same text there. Qt's own clipboard gets it too: Ctrl+C also makes
-// the browser copy, and Qt answers that with what its clipboard holds.
+// the browser copy, and Qt answers that with what its clipboard holds. A
+// refusal is reported when the browser gives it (vandrelClipboardRefused).
 QString QtPlatform::putClipboardText(const QString &text, bool)
 {
     QGuiApplication::clipboard()->setText(text);
-    char *refusal = writeClipboard(text.toUtf8().constData());
-    const QString reason = QString::fromUtf8(refusal);
-    free(refusal);
-    return reason;
+    writeClipboard(text.toUtf8().constData());
+    return QString();
 }
 
 void QtPlatform::endProgram()

@@ -212,10 +212,12 @@ test('the road: draw, copy, save, reload and load, refuse a short file, export, 
     await clickIn(page, titles.load, dialogPlaces.loadOk);
     await waitForWindow(page, titles.error);
     assert.equal(await beeps(page), beepsBefore + 1);
+    // The box answered, the load dialog hands back to the editor, whose
+    // sprite is as it was.
     await keysTo(page, titles.error, 'Enter');
     await waitForWindowGone(page, titles.error);
-    await clickIn(page, titles.load, dialogPlaces.loadCancel);
     await waitForWindowGone(page, titles.load);
+    await waitForWindow(page, titles.editor);
     await waitForGrid(page, cells);
   });
 

@@ -200,10 +200,9 @@ export async function keysTo(page, title, ...names) {
 }
 
 // A command by its keys in the editor, pressed again, as a person would,
-// while the window it opens has not come: Qt's browser platform at times
-// drops the first key after the files panel or a dialog has had the
-// keyboard. shown is the title of the window the command opens, or a check
-// that tells when it has done its work.
+// while the window it opens has not come (each press that went unanswered
+// is logged). shown is the title of the window the command opens, or a
+// check that tells when it has done its work.
 export async function commandByKeys(page, names, shown, what = `the window "${shown}"`) {
   if (typeof shown === 'string') {
     const title = shown;
