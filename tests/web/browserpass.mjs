@@ -44,12 +44,17 @@ let server;
 let origin;
 let browser;
 
+// Serves the site on a free port of localhost: the server and its origin.
+async function serveSite() {
+  const child = spawn('python3', [path.join(here, 'serve.py'), site, '0'],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [line] = await once(child.stdout, 'data');
+  return { child, origin: line.toString().trim().replace(/\/$/, '') };
+}
+
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}`);
-  server = spawn('python3', [path.join(here, 'serve.py'), site, '0'],
-                 { stdio: ['ignore', 'pipe', 'inherit'] });
-  const [line] = await once(server.stdout, 'data');
-  origin = line.toString().trim().replace(/\/$/, '');
+  ({ child: server, origin } = await serveSite());
   browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -68,10 +73,10 @@ after(async () => {
 // A page of its own, in its own browser context (its own storage) unless
 // given one, with downloads into a folder of its own and every page error and
 // console error kept.
-async function openVandrel({ context, beforeLoad } = {}) {
+async function openVandrel({ context, beforeLoad, at = origin } = {}) {
   context ??= await browser.createBrowserContext();
-  await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write',
-                                             'clipboard-sanitized-write']);
+  await context.overridePermissions(at, ['clipboard-read', 'clipboard-write',
+                                         'clipboard-sanitized-write']);
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
@@ -97,7 +102,7 @@ async function openVandrel({ context, beforeLoad } = {}) {
   });
   if (beforeLoad)
     await beforeLoad(page, session);
-  await page.goto(`${origin}/`);
+  await page.goto(`${at}/`);
   await waitForWindow(page, titles.editor);
   return { context, page, session, downloads, faults, questions };
 }
@@ -334,6 +339,27 @@ test('a stored name that clashes is replaced only when the user says so', async 
   assert.deepEqual(Buffer.from(await storedFile(page, `${home}/clash.83B`)), second);
   assert.deepEqual(faults, []);
   await context.close();
+});
+
+test('after the first visit the site opens with no network', async () => {
+  // A server of its own, stopped once the site is kept: then only the
+  // service worker's copy can answer the reload.
+  const own = await serveSite();
+  try {
+    const { context, page, faults } = await openVandrel({ at: own.origin });
+    await waitFor(() => page.evaluate(() => navigator.serviceWorker.controller !== null),
+                  'the service worker to keep the site');
+    own.child.kill();
+    await once(own.child, 'exit');
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitForWindow(page, titles.editor);
+    await waitForGrid(page, []);
+    assert.deepEqual(faults, []);
+    await context.close();
+  } finally {
+    own.child.kill();
+  }
 });
 
 test('a short random soak of clicks and keys: no trap, no uncaught error', async () => {
