@@ -42,11 +42,15 @@
     return found.sort();
   };
 
-  const download = relative => {
-    const bytes = program.FS.readFile(`${home()}/${relative}`);
+  // Hands a file of the program's file system to the browser as a download
+  // of the same name: a stored file from the panel, or one the program has
+  // just written.
+  const download = file => {
+    const bytes = program.FS.readFile(file);
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = relative.substring(relative.lastIndexOf('/') + 1);
+    link.download = file.substring(file.lastIndexOf('/') + 1);
+    link.style.display = 'none';
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -90,7 +94,8 @@
       const item = document.createElement('li');
       const name = document.createElement('span');
       name.textContent = relative;
-      item.append(name, button('Download', `Download ${relative}`, () => download(relative)),
+      item.append(name,
+                  button('Download', `Download ${relative}`, () => download(`${home()}/${relative}`)),
                   button('Delete', `Delete ${relative}`, () => remove(relative)));
       stored.appendChild(item);
     }
@@ -194,7 +199,10 @@
   const config = {
     preRun: [keepHomeFolder],
     // Called by the program.
-    vandrelDownloaded: () => list(),
+    vandrelOffer: file => {
+      download(file);
+      list();
+    },
     vandrelEnded: () => {
       screen.hidden = true;
       showNotice('Vandrel has ended.', true);

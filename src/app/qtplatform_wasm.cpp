@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QWidget>
 
-
 #include <emscripten.h>
 
 namespace {

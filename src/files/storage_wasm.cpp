@@ -25,20 +25,11 @@ EM_ASYNC_JS(char *, syncStorage, (), {
     return stringToNewUTF8(refusal);
 });
 
-// Hands the file to the browser as a download of the same name.
+// Hands the file to the browser as a download of the same name, through the
+// page, whose files panel downloads stored files the same way.
 EM_JS(void, offerDownload, (const char *utf8Path), {
-    const path = UTF8ToString(utf8Path);
-    const bytes = FS.readFile(path);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = path.substring(path.lastIndexOf('/') + 1);
-    link.style.display = 'none';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    if (typeof Module.vandrelDownloaded === 'function')
-        Module.vandrelDownloaded(path);
+    if (typeof Module.vandrelOffer === 'function')
+        Module.vandrelOffer(UTF8ToString(utf8Path));
 });
 
 QString storedFolder()
