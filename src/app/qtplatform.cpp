@@ -10,6 +10,9 @@ namespace {
 // would stay dead until it is clicked.
 int runModal(QMessageBox &box, QWidget *parent)
 {
+    // The texts name paths the user typed and files found on disk, which may
+    // hold what looks like markup; they are shown, and read, as written.
+    box.setTextFormat(Qt::PlainText);
     const int answer = box.exec();
     if (parent && parent->window()->isVisible())
         parent->window()->activateWindow();

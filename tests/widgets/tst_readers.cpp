@@ -1,4 +1,5 @@
 #include "windowregistry.h"
+#include "app/qtplatform.h"
 #include "app/textfield.h"
 #include "editor/editorwindow.h"
 #include "support/windowsfixture.h"
@@ -31,6 +32,8 @@ private slots:
     void windowsAreNamedDialogs_data();
     void windowsAreNamedDialogs();
     void messageBoxStaysAnAlert();
+    void boxesShowTextAsWritten_data();
+    void boxesShowTextAsWritten();
     void listsAreNamedForWhatTheyHold_data();
     void listsAreNamedForWhatTheyHold();
     void editableComboTextIsNamed();
@@ -229,6 +232,55 @@ void TestReaders::messageBoxStaysAnAlert()
     QAccessibleInterface *object = QAccessible::queryAccessibleInterface(&box);
     QVERIFY(object);
     QCOMPARE(object->role(), QAccessible::AlertMessage);
+}
+
+// The real boxes name paths the user typed, which may look like markup: the
+// box shows and reads each text exactly as written.
+void TestReaders::boxesShowTextAsWritten_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<QString>("text");
+    const QString texts[] = {
+        QStringLiteral("/home/u/<b>bold</b>.83B: No such file or directory"),
+        QStringLiteral("<img src=x onerror=\"alert(1)\">.83B"),
+        QStringLiteral("a &amp; b <i>"),
+    };
+    for (const QString &text : texts) {
+        QTest::addRow("error %s", qPrintable(text)) << false << text;
+        QTest::addRow("question %s", qPrintable(text)) << true << text;
+    }
+}
+
+void TestReaders::boxesShowTextAsWritten()
+{
+    QFETCH(bool, question);
+    QFETCH(QString, text);
+    QString failure = QStringLiteral("no box came");
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        failure.clear();
+        QAccessibleInterface *label = nullptr;
+        QAccessibleInterface *object = QAccessible::queryAccessibleInterface(box);
+        for (int i = 0; object && i < object->childCount(); ++i) {
+            if (object->child(i)->role() == QAccessible::StaticText
+                && !object->child(i)->text(QAccessible::Name).isEmpty())
+                label = object->child(i);
+        }
+        if (box->textFormat() != Qt::PlainText)
+            failure = QStringLiteral("the box would take its text as markup");
+        else if (!label || label->text(QAccessible::Name) != text)
+            failure = QStringLiteral("a reader hears \"%1\"")
+                              .arg(label ? label->text(QAccessible::Name) : QString());
+        box->done(QMessageBox::No);
+    });
+    QtPlatform platform;
+    if (question)
+        platform.askYesNo(editor, text);
+    else
+        platform.showError(editor, QStringLiteral("Error"), text);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestReaders::listsAreNamedForWhatTheyHold_data()
