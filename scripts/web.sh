@@ -30,10 +30,11 @@ test_packages=(chromium npm fonts-dejavu-core)
 
 log() { echo "web: $*"; }
 
-# In the root: the site, the zip and the model tests built for WebAssembly,
-# in the root's copy of the clone.
+# In the root: the site and the zip, and with "tests" the model tests and the
+# benchmarks' baseline built for WebAssembly too, in the root's copy of the
+# clone.
 build_in_root() {
-    bash "$here/scripts/debian13.sh" "bash scripts/web.sh site"
+    bash "$here/scripts/debian13.sh" "bash scripts/web.sh site ${1:-}"
     rm -rf "$out/site" "$out/packages"
     mkdir -p "$out"
     cp -r "$root$clone/build-web/site" "$root$clone/build-web/packages" "$out/"
@@ -42,9 +43,11 @@ build_in_root() {
 case "$mode" in
 site)
     # Run inside the root by build_in_root.
+    testing=OFF
+    [ "${2:-}" = tests ] && testing=ON
     qt=$(bash "$here/scripts/web-qt.sh")
     EMSDK=$(dirname "$qt")/emsdk "$qt/bin/qt-cmake" -S "$here" -B "$out" -G Ninja \
-        -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=ON -DVANDREL_BENCHMARKS=ON \
+        -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=$testing -DVANDREL_BENCHMARKS=$testing \
         -DVANDREL_QT_LICENSE="$qt/LGPL-3.0-only.txt" \
         -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" >/dev/null
     cmake --build "$out"
@@ -73,12 +76,12 @@ serve)
     ;;
 check)
     install_missing "${host_packages[@]}"
-    build_in_root
+    build_in_root tests
     bash "$here/scripts/debian13.sh" "bash scripts/web.sh modeltests"
     ;;
 test)
     install_missing "${host_packages[@]}" "${test_packages[@]}"
-    build_in_root
+    build_in_root tests
     bash "$here/scripts/debian13.sh" "bash scripts/web.sh modeltests"
     # The export's download is assembled and run by the host's democheck.
     bash "$here/scripts/setup.sh" packages
@@ -91,7 +94,7 @@ test)
     ;;
 bench)
     install_missing "${host_packages[@]}" "${test_packages[@]}"
-    build_in_root
+    build_in_root tests
     bash "$here/scripts/debian13.sh" "bash scripts/web.sh minimalsite"
     rm -rf "$out/minimal-site"
     cp -r "$root$clone/build-web/minimal-site" "$out/"

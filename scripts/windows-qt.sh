@@ -6,17 +6,15 @@
 #
 # The result is kept in a cache folder keyed by the Qt version and everything
 # that shapes the build (these options, the toolchain file, the compiler's
-# version), and made again only when the key changes. It is built into a
-# folder of its own and moved into place only when complete, so a half-made
-# Qt is never used.
+# version), and made again only when the key changes; scripts/lib/qtbuild.sh
+# builds it, never leaving a half-made Qt in place.
 #
 # usage: windows-qt.sh        prints the prefix of a ready Qt, building it first when needed
 #        windows-qt.sh key    prints the cache key only
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-. "$here/scripts/lib/mirror.sh"
-. "$here/scripts/lib/qtsource.sh"
+. "$here/scripts/lib/qtbuild.sh"
 
 if [ "$(id -u)" -eq 0 ]; then
     cache=${VANDREL_QT_MINGW_CACHE:-/var/cache/vandrel/qt-mingw}
@@ -24,8 +22,6 @@ else
     cache=${VANDREL_QT_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vandrel/qt-mingw}
 fi
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"
-
-log() { echo "windows-qt: $*" >&2; }
 
 source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null || true)
 if [ -z "$source_version" ]; then
@@ -72,102 +68,28 @@ qt_options+=(
     -DFEATURE_textmarkdownwriter=OFF
     -DFEATURE_textodfwriter=OFF
 )
-# Parts of Qt that Vandrel, its tests and the Windows styles never reach, left
-# out so a build from nothing stays well inside CI's time: the widgets no
-# window of Vandrel's uses and the dialogs it draws itself, style sheets, the
-# graphics view, MIME types, file watching, undo, and the gif and ico readers.
-# HarfBuzz stays, Qt's own copy of it: without it the letters of scripts that
-# join them (Arabic, the Indic scripts) in a file name would stand unjoined.
-# The input dialog and the table view stay too: Qt 6.4's vista style builds
-# only with them. The list is proven on Qt 6.4, which CI builds; later Qt (6.8
-# on Debian 13) keeps the options it was proven with until the list is tried
+# The parts of Qt that no window of Vandrel's reaches (scripts/lib/qtbuild.sh
+# lists them) are left out so a build from nothing stays well inside CI's
+# time. The list is proven on Qt 6.4, which CI builds; later Qt (6.8 on
+# Debian 13) keeps the options it was proven with until the list is tried
 # there.
-qt_left_out=(
-    gif ico movie
-    systemtrayicon sessionmanager whatsthis undocommand undostack undogroup
-    style_stylesheet graphicsview graphicseffect scroller
-    treewidget tablewidget columnview datawidgetmapper undoview
-    commandlinkbutton datetimeedit calendarwidget textbrowser splashscreen
-    lcdnumber fontcombobox toolbox dockwidget mdiarea dial keysequenceedit
-    syntaxhighlighter
-    colordialog filedialog fontdialog progressdialog errormessage wizard
-    mimetype filesystemwatcher
-    jalalicalendar hijricalendar islamiccivilcalendar
-    transposeproxymodel concatenatetablesproxymodel
-)
 if $qt_6_4; then
-    for feature in "${qt_left_out[@]}"; do
+    for feature in "${qt_unused_features[@]}"; do
         qt_options+=("-DFEATURE_$feature=OFF")
     done
 fi
 
-cache_key() {
-    {
-        echo "qt6-base $source_version"
-        printf '%s\n' "${qt_options[@]}"
-        cat "$toolchain"
-        x86_64-w64-mingw32-g++-posix --version | head -n 1
-    } | sha256sum | cut -c1-16
+qt_name=windows-qt
+qt_target=x86_64-w64-mingw32
+qt_patches=""
+qt_configure=(
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+)
+qt_key_inputs() {
+    cat "$toolchain"
+    x86_64-w64-mingw32-g++-posix --version | head -n 1
 }
-key="${source_version%%+*}-$(cache_key)"
-prefix="$cache/$key"
-if [ "${1:-}" = key ]; then
-    echo "$key"
-    exit 0
-fi
-if [ -f "$prefix/.vandrel-qt-ready" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-# One build folder per Qt version: a build that was stopped (the machine or
-# the session ended) goes on where it stopped, and one whose options changed
-# is configured again in place, so only what the change touches is built
-# again. Only a finished install is ever moved into place, under its key.
-build_qt() {
-    local tarball work="$cache/qtbase-${source_version%%+*}.building"
-    tarball=$(fetch_qt_source "$cache/apt" "$source_version")
-    if [ ! -f "$work/.unpacked" ]; then
-        rm -rf "$work"
-        mkdir -p "$work/src"
-        log "unpacking $(basename "$tarball")"
-        tar -xf "$tarball" -C "$work/src" --strip-components=1
-        touch "$work/.unpacked"
-    fi
-    # Configured with other options before, it is configured afresh: an
-    # option no longer given would keep its old value in CMake's cache. What
-    # was built stays, and is built again only where the options reach it.
-    if [ "$(cat "$work/.configured-key" 2>/dev/null)" != "$key" ]; then
-        rm -f "$work/build/CMakeCache.txt"
-    fi
-    log "configuring Qt $source_version for x86_64-w64-mingw32 into $prefix"
-    cmake -S "$work/src" -B "$work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_INSTALL_PREFIX="$prefix" \
-        "${qt_options[@]}" >"$work/configure.log" 2>&1 \
-        || { tail -n 40 "$work/configure.log" >&2; exit 1; }
-    echo "$key" >"$work/.configured-key"
-    log "building (about 25 minutes on two idle cores)"
-    local started=$SECONDS
-    nice -n 5 cmake --build "$work/build" >"$work/build.log" 2>&1 \
-        || { tail -n 60 "$work/build.log" >&2; exit 1; }
-    # Staged, then moved whole to the prefix it was configured for.
-    rm -rf "$work/stage"
-    DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1 \
-        || { tail -n 40 "$work/install.log" >&2; exit 1; }
-    log "built in $((SECONDS - started)) s"
-    # Where the source came from, for the packages' notice.
-    printf '%s\n' "$source_version" >"$work/stage$prefix/.vandrel-qt-source-version"
-    rm -rf "$prefix"
-    mv "$work/stage$prefix" "$prefix"
-    touch "$prefix/.vandrel-qt-ready"
-    rm -rf "$work"
-}
-
-mkdir -p "$cache"
-exec 9>"$cache/.lock"
-flock 9
-[ -f "$prefix/.vandrel-qt-ready" ] || build_qt
-echo "$prefix"
+qt_environment() { "$@"; }
+qt_main "$@"
