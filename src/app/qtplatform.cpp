@@ -2,8 +2,29 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
+
+// Gives a box's default button the keyboard when the box is shown, so Enter
+// answers it. Qt's browser platform activates a box before its buttons are
+// shown; Qt then finds the default button hidden and gives the focus to the
+// next one instead (No, in the Quit box).
+class DefaultButtonFocus : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (QPushButton *button = static_cast<QMessageBox *>(watched)->defaultButton())
+                button->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        return false;
+    }
+};
 
 // Runs a modal box, then hands the keyboard back to the window that asked.
 // Without a window manager nothing else does, and that window's shortcuts
@@ -13,6 +34,8 @@ int runModal(QMessageBox &box, QWidget *parent)
     // The texts name paths the user typed and files found on disk, which may
     // hold what looks like markup; they are shown, and read, as written.
     box.setTextFormat(Qt::PlainText);
+    DefaultButtonFocus focus(&box);
+    box.installEventFilter(&focus);
     const int answer = box.exec();
     if (parent && parent->window()->isVisible())
         parent->window()->activateWindow();

@@ -20,8 +20,9 @@ import { fileURLToPath } from 'node:url';
 import {
   titles, editorButtons, dialogPlaces, cellCentre, cellsOfRows, binaryBoxText, waitFor,
   shownWindows, waitForWindow, waitForWindowGone, waitForGrid, click, clickIn, keys, keysTo,
-  commandByKeys,
-  typePath, drawCells, accessibleNodes, enableScreenReader, clientOrigin,
+  commandByKeys, closeByFrame,
+  typePath, drawCells, accessibleNodes, accessibleNode, named, pressNode, setNodeValue,
+  enableScreenReader, clientOrigin,
 } from './page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -157,6 +158,24 @@ async function step(t, page, name, body) {
   });
 }
 
+// Opens both about windows, then asks to quit twice, answering the question
+// box (which carries the program's name, beside the editor's) with the key
+// no, then with the key yes, and waits for the page to say Vandrel ended.
+async function aboutWindowsThenQuit(page, { no, yes, beforeAnswer = async () => {} }) {
+  for (const [key, title] of [['KeyA', titles.author], ['KeyP', titles.program]])
+    await commandByKeys(page, ['Control', key], title);
+  const questionShown = async () => (await windowsTitled(page, titles.editor)) === 2;
+  await commandByKeys(page, ['Control', 'KeyQ'], questionShown, 'question box');
+  await beforeAnswer();
+  await keys(page, no);
+  await waitFor(async () => (await windowsTitled(page, titles.editor)) === 1, `${no} to answer No`);
+  await commandByKeys(page, ['Control', 'KeyQ'], questionShown, 'question box');
+  await keys(page, yes);
+  await waitFor(() => page.$eval('#notice', element => !element.hidden
+                                 && element.innerText.includes('Vandrel has ended.')),
+                `${yes} to answer Yes and end Vandrel`);
+}
+
 function writeScratch(name, bytes) {
   const folder = fs.mkdtempSync(path.join(scratch, 'in-'));
   const file = path.join(folder, name);
@@ -238,19 +257,7 @@ test('the road: draw, copy, save, reload and load, refuse a short file, export, 
   });
 
   await step(t, page, 'both about windows, then Quit answered No, then Yes', async () => {
-    for (const [key, title] of [['KeyA', titles.author], ['KeyP', titles.program]]) {
-      await commandByKeys(page, ['Control', key], title);
-    }
-    // The question box carries the program's name, beside the editor's.
-    const questionShown = async () => (await windowsTitled(page, titles.editor)) === 2;
-    await commandByKeys(page, ['Control', 'KeyQ'], questionShown, 'question box');
-    await keys(page, 'KeyN');
-    await waitFor(async () => (await windowsTitled(page, titles.editor)) === 1, 'No to end it');
-    await commandByKeys(page, ['Control', 'KeyQ'], questionShown, 'question box');
-    await keys(page, 'KeyY');
-    await waitFor(() => page.$eval('#notice', element => !element.hidden
-                                   && element.innerText.includes('Vandrel has ended.')),
-                  'the page to say that Vandrel has ended');
+    await aboutWindowsThenQuit(page, { no: 'KeyN', yes: 'KeyY' });
     assert.deepEqual(await shownWindows(page), []);
     await page.click('#restart');
     await waitForWindow(page, titles.editor);
@@ -405,24 +412,189 @@ test('a short random soak of clicks and keys: no trap, no uncaught error', async
   await context.close();
 });
 
-// What Qt's browser platform gives screen readers, once its button for them
-// is pressed: the buttons and menus by name, and the grid by its name only
-// (it has no table or cell roles); the Binary Box is not in the tree.
-test('screen readers: the accessibility tree names the buttons, the menus and the grid', async () => {
+// Presses the node of that role and name, as a screen reader's user does.
+const pressNamed = async (page, role, name, options) =>
+  pressNode(await accessibleNode(page, named(role, name), `the ${role} "${name}"`, options));
+// The Error box's button, not the export dialog's of the same name below it.
+const pressErrorOk = page => pressNamed(page, 'button', 'OK', { last: true });
+
+const pathFieldNode = page => accessibleNode(page, named('textbox', 'Path'), 'the path field');
+
+// Clears the grid (File > New, by its keys), then loads the stored file of
+// that name through the tree: the Load dialog must list it by that very name.
+async function clearThenLoadThroughTree(page, name) {
+  await commandByKeys(page, ['Control', 'KeyN'], async () => {
+    await waitForGrid(page, []);
+    return true;
+  }, 'a clear grid');
+  await pressNamed(page, 'button', 'Load 83B File');
+  await waitForWindow(page, titles.load);
+  await accessibleNode(page, node => node.name === name, `the file "${name}"`);
+  await setNodeValue(await pathFieldNode(page), `${home}/${name}`);
+  await pressNamed(page, 'button', 'Ok');
+  await waitForWindowGone(page, titles.load);
+}
+
+// A screen reader's user, with Qt's layer for readers turned on before the
+// first step: everything is found, read and pressed through the page's
+// accessibility tree; only commands that have keys are given by keys.
+test('screen readers: the road through the accessibility tree, the layer on from the start', async t => {
+  const { context, page, downloads, faults } = await openVandrel();
+  const cells = cellsOfRows(smileyRows);
+  const shownLines = smileyRows.map(row => `.db %${row}`).join('\n');
+  await enableScreenReader(page);
+  const press = (role, name) => pressNamed(page, role, name);
+  const pathField = () => pathFieldNode(page);
+
+  await step(t, page, 'the 64 cells are check boxes named by row and column, and a press toggles one', async () => {
+    const boxes = await waitFor(async () => {
+      const found = (await accessibleNodes(page)).filter(node => node.role === 'checkbox');
+      return found.length === 64 ? found : null;
+    }, '64 check boxes');
+    const names = boxes.map(node => node.name).sort();
+    const wanted = [];
+    for (let row = 1; row <= 8; ++row)
+      for (let column = 1; column <= 8; ++column)
+        wanted.push(`Row ${row}, column ${column}`);
+    assert.deepEqual(names, wanted.sort());
+    assert.ok(boxes.every(node => !node.checked), 'a cell of the clear grid reads as set');
+    for (const k of cells)
+      await press('checkbox', `Row ${Math.floor((k - 1) / 8) + 1}, column ${(k - 1) % 8 + 1}`);
+    await waitForGrid(page, cells);
+    const checked = await waitFor(async () => {
+      const set = (await accessibleNodes(page))
+        .filter(node => node.role === 'checkbox' && node.checked === true).map(node => node.name);
+      return set.length === cells.length ? set : null;
+    }, `${cells.length} cells read as set`);
+    assert.ok(checked.includes('Row 1, column 3') && !checked.includes('Row 1, column 1'));
+  });
+
+  await step(t, page, 'Update, and the Binary Box reads the sprite; Copy puts it on the clipboard', async () => {
+    await press('button', 'Update Binary Box');
+    await accessibleNode(page, node => node.name === 'Binary Box' && node.value === shownLines,
+                         'the Binary Box holding the sprite');
+    await press('button', 'Copy Binary Box to Clipboard');
+    await waitFor(async () => (await clipboard(page)) === binaryBoxText(smileyRows),
+                  'the Binary Box\'s text on the clipboard');
+  });
+
+  await step(t, page, 'save through the tree: the download arrives with the 120 bytes', async () => {
+    await press('button', 'Save Binary Box as...');
+    await waitForWindow(page, titles.save);
+    await setNodeValue(await pathField(), `${home}/reader.83B`);
+    await press('button', 'Ok');
+    await waitForWindowGone(page, titles.save);
+    assert.deepEqual(await downloaded(downloads, 'reader.83B'), smileyFile);
+  });
+
+  await step(t, page, 'load through the tree: the file is listed by name and loads back', async () => {
+    await clearThenLoadThroughTree(page, 'reader.83B');
+    await waitForGrid(page, cells);
+  });
+
+  await step(t, page, 'an invalid file: the Error box is read, and answered through the tree', async () => {
+    assert.match(await bringIn(page, writeScratch('short.83B', smileyFile.subarray(0, 119))),
+                 /Brought in short\.83B/);
+    await press('button', 'Load 83B File');
+    await waitForWindow(page, titles.load);
+    await setNodeValue(await pathField(), `${home}/short.83B`);
+    await press('button', 'Ok');
+    await waitForWindow(page, titles.error);
+    await accessibleNode(page, node => (node.value || node.name || '').includes('That is an invalid 83b file'),
+                         'the Error box\'s text');
+    await pressErrorOk(page);
+    await waitForWindowGone(page, titles.error);
+    await waitForWindowGone(page, titles.load);
+    await waitForGrid(page, cells);
+  });
+
+  await step(t, page, 'export through the tree: the download assembles and runs on both calculators', async () => {
+    await commandByKeys(page, ['Control', 'KeyE'], titles.export);
+    await accessibleNode(page, node => node.name === 'Sprite to export' && node.value === shownLines,
+                         'the sprite to export');
+    await setNodeValue(await pathField(), `${home}/reader.asm`);
+    await press('button', 'OK');
+    await waitForWindowGone(page, titles.export);
+    const source = await downloaded(downloads, 'reader.asm');
+    execFileSync(democheck, [writeScratch('reader.asm', source), ...smileyRows], { stdio: 'inherit' });
+  });
+
+  await step(t, page, 'both about windows, then Quit: Escape answers No, Enter answers Yes', async () => {
+    await aboutWindowsThenQuit(page, {
+      no: 'Escape', yes: 'Enter',
+      beforeAnswer: () => accessibleNode(
+        page, node => (node.value || node.name || '').includes('Are you sure'), 'the question'),
+    });
+  });
+
+  assert.deepEqual(faults, []);
+  await context.close();
+});
+
+// What looks like markup in a file's name or a typed path is the user's text:
+// it is listed, loaded and shown by that text, and nothing of it becomes part
+// of the page. Each would run or insert something if it were taken as markup.
+const markupNames = [
+  '<img src=x onerror="window.vandrelRan=1">.83B',
+  '<svg onload=window.vandrelRan=2>.83B',
+  '&lt;b&gt;escaped&lt;-b&gt;.83B',
+];
+const markupPaths = [
+  ['Save', titles.save, `${home}/<img src=x onerror="window.vandrelRan=3">/a.83B`],
+  ['Load', titles.load, `${home}/<svg onload=window.vandrelRan=4>.83B`],
+  ['Export', titles.export, `${home}/<img src=x onerror="window.vandrelRan=5">/a.asm`],
+];
+// Whether any of them ran, and every element in the page, its windows' shadow
+// tree too, that carries an inline event handler: the page itself has none.
+const inserted = page => page.evaluate(() => {
+  const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
+  const found = [...document.querySelectorAll('*'), ...(root?.querySelectorAll('*') ?? [])]
+    .filter(element => [...element.attributes].some(attribute => attribute.name.startsWith('on')));
+  return { ran: window.vandrelRan ?? null, elements: found.map(element => element.outerHTML) };
+});
+
+test('screen readers: names and paths that look like markup stay text', async t => {
   const { context, page, faults } = await openVandrel();
   await enableScreenReader(page);
-  const nodes = await waitFor(async () => {
-    const found = await accessibleNodes(page);
-    return found.some(node => node.name === 'Update Binary Box') ? found : null;
-  }, 'the buttons in the accessibility tree');
-  for (const name of ['Update Binary Box', 'Copy Binary Box to Clipboard', 'Save Binary Box as...',
-                      'Load 83B File'])
-    assert.ok(nodes.some(node => node.role === 'button' && node.name === name),
-              `no button "${name}" in ${JSON.stringify(nodes.filter(node => node.name))}`);
-  for (const name of ['File', 'Edit', 'About'])
-    assert.ok(nodes.some(node => node.role === 'menuitem' && node.name === name), `no menu "${name}"`);
-  assert.ok(nodes.some(node => node.name === 'Sprite grid'), 'the grid is not named');
-  console.log('accessibility tree:', JSON.stringify(nodes.filter(node => node.name || node.value)));
+  const press = (role, name) => pressNamed(page, role, name);
+  const pathField = () => pathFieldNode(page);
+  const nothing = { ran: null, elements: [] };
+
+  for (const name of markupNames) {
+    await step(t, page, `the file ${name} is listed and loaded by its name`, async () => {
+      assert.match(await bringIn(page, writeScratch(name, smileyFile)), /Brought in/);
+      await clearThenLoadThroughTree(page, name);
+      await waitForGrid(page, cellsOfRows(smileyRows));
+      assert.deepEqual(await inserted(page), nothing);
+    });
+  }
+
+  for (const [command, title, typed] of markupPaths) {
+    await step(t, page, `${command}: the path ${typed} is shown as typed in the Error box`, async () => {
+      if (command === 'Export')
+        await commandByKeys(page, ['Control', 'KeyE'], title);
+      else
+        await press('button', command === 'Save' ? 'Save Binary Box as...' : 'Load 83B File');
+      await waitForWindow(page, title);
+      await setNodeValue(await pathField(), typed);
+      await press('button', command === 'Export' ? 'OK' : 'Ok');
+      await waitForWindow(page, titles.error);
+      await accessibleNode(page, node => (node.value || node.name || '').includes(typed),
+                           'the Error box naming the path as typed');
+      assert.deepEqual(await inserted(page), nothing);
+      await pressErrorOk(page);
+      await waitForWindowGone(page, titles.error);
+      // The dialog stays up for another try; then it is put away.
+      await waitForWindow(page, title);
+      if (command === 'Export')
+        await closeByFrame(page, title);
+      else
+        await press('button', 'Cancel');
+      await waitForWindowGone(page, title);
+      await waitForWindow(page, titles.editor);
+    });
+  }
+
   assert.deepEqual(faults, []);
   await context.close();
 });

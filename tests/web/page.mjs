@@ -220,6 +220,24 @@ export async function commandByKeys(page, names, shown, what = `the window "${sh
   }
 }
 
+// Closes a window through the close button of its frame, as a person does.
+export async function closeByFrame(page, title) {
+  const button = await waitFor(() => page.evaluate(wanted => {
+    const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
+    const window = [...(root?.querySelectorAll('.qt-window') ?? [])]
+      .filter(candidate => getComputedStyle(candidate).display !== 'none')
+      .find(candidate => candidate.querySelector('.window-name')?.innerText === wanted);
+    const buttons = window ? [...window.querySelectorAll('.title-bar .image-button')]
+      .filter(candidate => getComputedStyle(candidate).display !== 'none') : [];
+    const close = buttons[buttons.length - 1];
+    if (!close)
+      return null;
+    const rect = close.getBoundingClientRect();
+    return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
+  }, title), `the close button of "${title}"`);
+  await click(page, button);
+}
+
 // Presses keys, the last with the others held, wherever the keyboard is.
 export async function keys(page, ...names) {
   for (const name of names.slice(0, -1))
@@ -245,14 +263,15 @@ export async function drawCells(page, cells, set = cells) {
   await waitForGrid(page, set);
 }
 
-// The texts that the accessibility tree gives, depth first, with roles.
+// The accessibility tree as a screen reader meets it, depth first: each node
+// with its role, name, value and checked state, and the element behind it.
 export async function accessibleNodes(page) {
   const snapshot = await page.accessibility.snapshot({ interestingOnly: false });
   const nodes = [];
   const walk = node => {
     if (!node)
       return;
-    nodes.push({ role: node.role, name: node.name || '', value: node.value });
+    nodes.push(node);
     for (const child of node.children || [])
       walk(child);
   };
@@ -260,8 +279,42 @@ export async function accessibleNodes(page) {
   return nodes;
 }
 
+// Waits for the first node that match() accepts, and gives it; with last,
+// the last one, which belongs to the window shown last (a box's button,
+// where the window below it has one of the same name).
+export async function accessibleNode(page, match, what, { last = false } = {}) {
+  return waitFor(async () => {
+    const found = (await accessibleNodes(page)).filter(match);
+    return last ? found[found.length - 1] : found[0];
+  }, `${what} in the accessibility tree`);
+}
+
+export const named = (role, name) => node => node.role === role && node.name === name;
+
+// What a screen reader does on its user's command, to the element in the
+// page that stands for a node: presses it (its default action, a click on
+// that element, never a click at a place on the canvas), or sets a text
+// field's value, as typing into it through the reader does.
+export async function pressNode(node) {
+  const element = await node.elementHandle();
+  if (!element)
+    throw new Error(`no element behind the ${node.role} "${node.name}"`);
+  await element.evaluate(target => target.click());
+}
+
+export async function setNodeValue(node, text) {
+  const element = await node.elementHandle();
+  if (!element)
+    throw new Error(`no element behind the ${node.role} "${node.name}"`);
+  await element.evaluate((target, value) => {
+    target.value = value;
+    target.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+  }, text);
+}
+
 // Turns on what Qt offers screen readers in the page (a button on each window
-// that a screen reader's user presses once).
+// that a screen reader's user presses once), and waits for the tree to name
+// the editor's first button.
 export async function enableScreenReader(page) {
   await waitFor(() => page.evaluate(() => {
     const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
@@ -272,4 +325,5 @@ export async function enableScreenReader(page) {
     button.click();
     return true;
   }), 'the screen reader button');
+  await accessibleNode(page, named('button', 'Update Binary Box'), 'the button "Update Binary Box"');
 }
