@@ -598,3 +598,43 @@ test('screen readers: names and paths that look like markup stay text', async t 
   assert.deepEqual(faults, []);
   await context.close();
 });
+
+// Where the keyboard starts in each window, as the design orders it and the
+// desktop has it: the editor at Update Binary Box (Space presses it); Load at
+// its drive list, Save at its folder list and the export at its OK, from each
+// of which the Tab presses given reach the path field. A screen reader's user
+// moves by these keys, so the layer is on.
+const firstFocus = [
+  ['Load', ['Control', 'KeyO'], titles.load, 2],
+  ['Save', ['Control', 'KeyS'], titles.save, 4],
+  ['Export', ['Control', 'KeyE'], titles.export, 3],
+];
+
+test('keys: each window\'s keyboard focus starts where the design puts it', async t => {
+  const { context, page, faults } = await openVandrel();
+  await enableScreenReader(page);
+  await step(t, page, 'the editor: Space presses Update Binary Box', async () => {
+    await keysTo(page, titles.editor, 'Space');
+    await accessibleNode(page, node => node.name === 'Binary Box'
+                                       && node.value === binaryBoxText(Array(8).fill('00000000')).replaceAll('\r', ''),
+                         'the Binary Box of the clear grid');
+  });
+  for (const [name, command, title, tabs] of firstFocus) {
+    await step(t, page, `${name}: ${tabs} Tab presses reach the path field`, async () => {
+      await commandByKeys(page, command, title);
+      for (let press = 0; press < tabs; ++press)
+        await keys(page, 'Tab');
+      await keys(page, 'Control', 'KeyA');
+      await page.keyboard.type(`${home}/typed-${name}`);
+      await accessibleNode(page, node => node.name === 'Path' && node.value === `${home}/typed-${name}`,
+                           'the typed path in the path field');
+      if (title === titles.export)
+        await closeByFrame(page, title);
+      else
+        await pressNamed(page, 'button', 'Cancel');
+      await waitForWindowGone(page, title);
+    });
+  }
+  assert.deepEqual(faults, []);
+  await context.close();
+});
