@@ -421,7 +421,10 @@ const pressErrorOk = page => pressNamed(page, 'button', 'OK', { last: true });
 const pathFieldNode = page => accessibleNode(page, named('textbox', 'Path'), 'the path field');
 
 // Clears the grid (File > New, by its keys), then loads the stored file of
-// that name through the tree: the Load dialog must list it by that very name.
+// that name through the tree, by its name typed into the path field. The
+// files panel must list it by that very name, as text. (The Load dialog's own
+// list draws its names on the canvas: Qt's browser layer gives a reader the
+// list, named "Files", but not its items.)
 async function clearThenLoadThroughTree(page, name) {
   await commandByKeys(page, ['Control', 'KeyN'], async () => {
     await waitForGrid(page, []);
@@ -429,7 +432,8 @@ async function clearThenLoadThroughTree(page, name) {
   }, 'a clear grid');
   await pressNamed(page, 'button', 'Load 83B File');
   await waitForWindow(page, titles.load);
-  await accessibleNode(page, node => node.name === name, `the file "${name}"`);
+  await accessibleNode(page, node => node.role === 'StaticText' && node.name === name,
+                       `the file "${name}" in the files panel`);
   await setNodeValue(await pathFieldNode(page), `${home}/${name}`);
   await pressNamed(page, 'button', 'Ok');
   await waitForWindowGone(page, titles.load);
@@ -487,7 +491,7 @@ test('screen readers: the road through the accessibility tree, the layer on from
     assert.deepEqual(await downloaded(downloads, 'reader.83B'), smileyFile);
   });
 
-  await step(t, page, 'load through the tree: the file is listed by name and loads back', async () => {
+  await step(t, page, 'load through the tree: the file loads back by its name', async () => {
     await clearThenLoadThroughTree(page, 'reader.83B');
     await waitForGrid(page, cells);
   });
@@ -561,7 +565,7 @@ test('screen readers: names and paths that look like markup stay text', async t 
   const nothing = { ran: null, elements: [] };
 
   for (const name of markupNames) {
-    await step(t, page, `the file ${name} is listed and loaded by its name`, async () => {
+    await step(t, page, `the file ${name} is listed in the panel and loaded by its name`, async () => {
       assert.match(await bringIn(page, writeScratch(name, smileyFile)), /Brought in/);
       await clearThenLoadThroughTree(page, name);
       await waitForGrid(page, cellsOfRows(smileyRows));
