@@ -52,6 +52,14 @@ qt_patch_files() {
     find "$qt_patches" -maxdepth 1 -name '*.patch' | LC_ALL=C sort
 }
 
+# A line for each patch: its name and its content's hash.
+qt_patch_lines() {
+    local patch
+    for patch in $(qt_patch_files); do
+        echo "patch $(basename "$patch") $(sha256sum <"$patch" | cut -c1-64)"
+    done
+}
+
 qt_cache_key() {
     {
         echo "qt6-base $source_version"
@@ -59,10 +67,7 @@ qt_cache_key() {
         qt_key_inputs
         # Only a Qt that carries patches names them, so the key of one that
         # carries none stays what it was before patches could be carried.
-        local patch
-        for patch in $(qt_patch_files); do
-            echo "patch $(basename "$patch") $(sha256sum <"$patch" | cut -c1-64)"
-        done
+        qt_patch_lines
     } | sha256sum | cut -c1-16
 }
 
@@ -80,7 +85,7 @@ qt_patched_paths() {
 # differ, so the build that follows compiles just what they touch.
 qt_prepare_source() {
     local work=$1 tarball=$2 patches_key fresh file top
-    patches_key=$(for file in $(qt_patch_files); do sha256sum <"$file"; done | sha256sum | cut -c1-16)
+    patches_key=$(qt_patch_lines | sha256sum | cut -c1-16)
     [ -f "$work/.unpacked" ] && [ "$(cat "$work/.patched" 2>/dev/null)" = "$patches_key" ] && return 0
     fresh="$work/fresh"
     rm -rf "$fresh"

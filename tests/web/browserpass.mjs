@@ -18,7 +18,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  titles, editorButtons, dialogPlaces, cellCentre, cellsOfRows, binaryBoxText, waitFor,
+  titles, editorButtons, dialogPlaces, cellCentre, cellsOfRows, binaryBoxText, binaryBoxValue, waitFor,
   shownWindows, waitForWindow, waitForWindowGone, waitForGrid, click, clickIn, keys, keysTo,
   commandByKeys, closeByFrame,
   typePath, drawCells, accessibleNodes, accessibleNode, named, pressNode, setNodeValue,
@@ -420,6 +420,16 @@ const pressErrorOk = page => pressNamed(page, 'button', 'OK', { last: true });
 
 const pathFieldNode = page => accessibleNode(page, named('textbox', 'Path'), 'the path field');
 
+// Puts a dialog away as its user would: the export has no Cancel, so it goes
+// through its frame.
+async function putAway(page, title) {
+  if (title === titles.export)
+    await closeByFrame(page, title);
+  else
+    await pressNamed(page, 'button', 'Cancel');
+  await waitForWindowGone(page, title);
+}
+
 // Clears the grid (File > New, by its keys), then loads the stored file of
 // that name through the tree, by its name typed into the path field. The
 // files panel must list it by that very name, as text. (The Load dialog's own
@@ -445,7 +455,7 @@ async function clearThenLoadThroughTree(page, name) {
 test('screen readers: the road through the accessibility tree, the layer on from the start', async t => {
   const { context, page, downloads, faults } = await openVandrel();
   const cells = cellsOfRows(smileyRows);
-  const shownLines = smileyRows.map(row => `.db %${row}`).join('\n');
+  const shownLines = binaryBoxValue(smileyRows);
   await enableScreenReader(page);
   const press = (role, name) => pressNamed(page, role, name);
   const pathField = () => pathFieldNode(page);
@@ -543,10 +553,13 @@ const markupNames = [
   '<svg onload=window.vandrelRan=2>.83B',
   '&lt;b&gt;escaped&lt;-b&gt;.83B',
 ];
+// Each path with the dialog it is typed into, the editor's button that opens
+// it (the export has none: its keys do) and the dialog's OK.
 const markupPaths = [
-  ['Save', titles.save, `${home}/<img src=x onerror="window.vandrelRan=3">/a.83B`],
-  ['Load', titles.load, `${home}/<svg onload=window.vandrelRan=4>.83B`],
-  ['Export', titles.export, `${home}/<img src=x onerror="window.vandrelRan=5">/a.asm`],
+  ['Save', titles.save, 'Save Binary Box as...', 'Ok',
+   `${home}/<img src=x onerror="window.vandrelRan=3">/a.83B`],
+  ['Load', titles.load, 'Load 83B File', 'Ok', `${home}/<svg onload=window.vandrelRan=4>.83B`],
+  ['Export', titles.export, null, 'OK', `${home}/<img src=x onerror="window.vandrelRan=5">/a.asm`],
 ];
 // Whether any of them ran, and every element in the page, its windows' shadow
 // tree too, that carries an inline event handler: the page itself has none.
@@ -573,15 +586,15 @@ test('screen readers: names and paths that look like markup stay text', async t 
     });
   }
 
-  for (const [command, title, typed] of markupPaths) {
+  for (const [command, title, opener, ok, typed] of markupPaths) {
     await step(t, page, `${command}: the path ${typed} is shown as typed in the Error box`, async () => {
-      if (command === 'Export')
-        await commandByKeys(page, ['Control', 'KeyE'], title);
+      if (opener)
+        await press('button', opener);
       else
-        await press('button', command === 'Save' ? 'Save Binary Box as...' : 'Load 83B File');
+        await commandByKeys(page, ['Control', 'KeyE'], title);
       await waitForWindow(page, title);
       await setNodeValue(await pathField(), typed);
-      await press('button', command === 'Export' ? 'OK' : 'Ok');
+      await press('button', ok);
       await waitForWindow(page, titles.error);
       await accessibleNode(page, node => (node.value || node.name || '').includes(typed),
                            'the Error box naming the path as typed');
@@ -590,11 +603,7 @@ test('screen readers: names and paths that look like markup stay text', async t 
       await waitForWindowGone(page, titles.error);
       // The dialog stays up for another try; then it is put away.
       await waitForWindow(page, title);
-      if (command === 'Export')
-        await closeByFrame(page, title);
-      else
-        await press('button', 'Cancel');
-      await waitForWindowGone(page, title);
+      await putAway(page, title);
       await waitForWindow(page, titles.editor);
     });
   }
@@ -620,7 +629,7 @@ test('keys: each window\'s keyboard focus starts where the design puts it', asyn
   await step(t, page, 'the editor: Space presses Update Binary Box', async () => {
     await keysTo(page, titles.editor, 'Space');
     await accessibleNode(page, node => node.name === 'Binary Box'
-                                       && node.value === binaryBoxText(Array(8).fill('00000000')).replaceAll('\r', ''),
+                                       && node.value === binaryBoxValue(Array(8).fill('00000000')),
                          'the Binary Box of the clear grid');
   });
   for (const [name, command, title, tabs] of firstFocus) {
@@ -632,11 +641,7 @@ test('keys: each window\'s keyboard focus starts where the design puts it', asyn
       await page.keyboard.type(`${home}/typed-${name}`);
       await accessibleNode(page, node => node.name === 'Path' && node.value === `${home}/typed-${name}`,
                            'the typed path in the path field');
-      if (title === titles.export)
-        await closeByFrame(page, title);
-      else
-        await pressNamed(page, 'button', 'Cancel');
-      await waitForWindowGone(page, title);
+      await putAway(page, title);
     });
   }
   assert.deepEqual(faults, []);

@@ -53,6 +53,9 @@ export const cellsOfRows = rows => {
   return cells;
 };
 export const binaryBoxText = rows => rows.map(row => `.db %${row}`).join('\r\n');
+// The same text as a text field in the page holds it: a text area's value
+// keeps its lines apart by LF alone.
+export const binaryBoxValue = rows => binaryBoxText(rows).replaceAll('\r\n', '\n');
 
 // Waits, polling, until check() gives a truthy value, and returns it; after
 // limit milliseconds fails, saying what it waited for. No step waits a fixed
@@ -295,18 +298,19 @@ export const named = (role, name) => node => node.role === role && node.name ===
 // page that stands for a node: presses it (its default action, a click on
 // that element, never a click at a place on the canvas), or sets a text
 // field's value, as typing into it through the reader does.
-export async function pressNode(node) {
+async function elementOf(node) {
   const element = await node.elementHandle();
   if (!element)
     throw new Error(`no element behind the ${node.role} "${node.name}"`);
-  await element.evaluate(target => target.click());
+  return element;
+}
+
+export async function pressNode(node) {
+  await (await elementOf(node)).evaluate(target => target.click());
 }
 
 export async function setNodeValue(node, text) {
-  const element = await node.elementHandle();
-  if (!element)
-    throw new Error(`no element behind the ${node.role} "${node.name}"`);
-  await element.evaluate((target, value) => {
+  await (await elementOf(node)).evaluate((target, value) => {
     target.value = value;
     target.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
   }, text);
