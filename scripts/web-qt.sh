@@ -83,4 +83,29 @@ qt_configure=(
 )
 qt_key_inputs() { "$emscripten_root/emcc" --version | head -n 1; }
 qt_environment() { EMSDK=$(emsdk_shim) "$@"; }
+
+# The accessibility layer puts the program's names and values into the page,
+# where a file name holding markup could run script; the patches make it set
+# them as text only. A source whose layer names any way of setting markup
+# from a string (innerHTML, outerHTML, insertAdjacentHTML), even in a comment,
+# is not built.
+qt_check_source() {
+    local src=$1 layer=src/plugins/platforms/wasm/qwasmaccessibility file found status=0
+    for file in "$layer.cpp" "$layer.h"; do
+        [ -f "$src/$file" ] && continue
+        qt_log "$file is not in the source, so the accessibility layer cannot be checked"
+        return 1
+    done
+    found=$(grep -nHE 'innerHTML|outerHTML|insertAdjacentHTML' "$src/$layer.cpp" "$src/$layer.h") \
+        || status=$?
+    [ "$status" -eq 1 ] && return 0
+    [ "$status" -eq 0 ] || { qt_log "the accessibility layer could not be read"; return 1; }
+    local line text
+    while IFS=: read -r file line text; do
+        qt_log "${file#"$src/"}, line $line, sets markup from a string: ${text#"${text%%[![:space:]]*}"}"
+    done <<<"$found"
+    qt_log "the accessibility layer must set names and values as text; Qt is not built"
+    return 1
+}
+
 qt_main "$@"

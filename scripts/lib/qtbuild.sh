@@ -14,7 +14,9 @@
 #
 # and defines qt_key_inputs, which prints what else shapes the build (the
 # compiler's version, the toolchain file), and qt_environment, which runs its
-# arguments with whatever the build needs in the environment.
+# arguments with whatever the build needs in the environment. It may define
+# qt_check_source, given the folder of the patched source before each build
+# and failing the build when it returns non-zero; by default it checks nothing.
 #
 # Then qt_main "$@" does the work: "key" prints the cache key only; with no
 # argument it prints the prefix of a ready Qt, building it first when needed.
@@ -46,6 +48,8 @@ qt_unused_features=(
 )
 
 qt_log() { echo "$qt_name: $*" >&2; }
+
+qt_check_source() { :; }
 
 qt_patch_files() {
     [ -n "${qt_patches:-}" ] && [ -d "$qt_patches" ] || return 0
@@ -79,6 +83,27 @@ qt_patched_paths() {
     done | LC_ALL=C sort -u
 }
 
+# qt_apply_patch FOLDER PATCH: applies PATCH to the source in FOLDER exactly,
+# or stops the build. With no fuzz, every line of a hunk's context must match,
+# so a later release of the source that changed the code around a hunk stops
+# here instead of taking the hunk where it fits loosely. A hunk whose whole
+# context matches a few lines away (an offset: lines were added or removed
+# above it) is still the same code and is applied; the log names it, as a
+# sign to refresh the patch. A patch that seems applied already or reversed
+# is refused rather than reversed.
+qt_apply_patch() {
+    local folder=$1 file=$2 said line
+    if ! said=$(patch -d "$folder" -p1 --fuzz=0 --forward --batch --no-backup-if-mismatch \
+            --reject-file=- <"$file" 2>&1); then
+        printf '%s\n' "$said" >&2
+        qt_log "$(basename "$file") does not apply exactly"
+        exit 1
+    fi
+    while IFS= read -r line; do
+        case $line in *offset*) qt_log "$(basename "$file"): $line" ;; esac
+    done <<<"$said"
+}
+
 # The source unpacked with the patches applied. Where the patches changed,
 # only the files that they change now or changed before are taken afresh
 # from the tarball, patched beside the source and copied over where they
@@ -103,8 +128,7 @@ qt_prepare_source() {
     fi
     for file in $(qt_patch_files); do
         qt_log "applying $(basename "$file")"
-        patch -d "$fresh" -p1 --quiet --no-backup-if-mismatch <"$file" \
-            || { qt_log "$(basename "$file") does not apply"; exit 1; }
+        qt_apply_patch "$fresh" "$file"
     done
     if [ ! -f "$work/.unpacked" ]; then
         rm -rf "$work/src"
@@ -129,6 +153,7 @@ qt_build() {
     local key=$1 prefix=$2 tarball work="$cache/qtbase-${source_version%%+*}.building"
     tarball=$(fetch_qt_source "$cache/apt" "$source_version")
     qt_prepare_source "$work" "$tarball"
+    qt_check_source "$work/src" || exit 1
     # Configured with other options before, it is configured afresh: an
     # option no longer given would keep its old value in CMake's cache.
     if [ "$(cat "$work/.configured-key" 2>/dev/null)" != "$key" ]; then
