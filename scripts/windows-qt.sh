@@ -81,7 +81,9 @@ fi
 
 qt_name=windows-qt
 qt_target=x86_64-w64-mingw32
-qt_patches=""
+# None so far; a patch put here is applied, keyed and named in the packages'
+# Qt-SOURCE.txt as the browser's are.
+qt_patches="$here/patches/qt-mingw"
 qt_configure=(
     -DCMAKE_TOOLCHAIN_FILE="$toolchain"
     -DQT_HOST_PATH=/usr

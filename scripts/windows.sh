@@ -40,7 +40,7 @@ configure_and_build() {
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-        -DVANDREL_QT_LICENSE="$licence_dir/LGPL-3.0-only.txt" \
+        -DVANDREL_QT_LICENSE="$licence_dir/LGPL-3.0-only.txt" -DVANDREL_QT_PATCHES="$qt/patches" \
         -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" \
         -DVANDREL_WINE_RUN="$here/tests/windows/winerun.sh" \
         -DVANDREL_BENCHMARKS=ON \

@@ -102,7 +102,8 @@ add_custom_target(vandrel_symbols_zip
     COMMENT "Packing the debugging information"
     VERBATIM)
 
-# The licences: Vandrel's, and Qt's with a text naming the exact Qt source.
+# The licences: Vandrel's, and Qt's with a text naming the exact Qt source and
+# any patches it was built with, which go beside it (packaging/qtpatches.cmake).
 # scripts/windows.sh passes where Qt's licence and version come from.
 if(NOT VANDREL_QT_LICENSE OR NOT VANDREL_QT_SOURCE_VERSION)
     message(FATAL_ERROR "A Windows build needs VANDREL_QT_LICENSE (Qt's LGPL-3.0 text) and "
@@ -110,8 +111,13 @@ if(NOT VANDREL_QT_LICENSE OR NOT VANDREL_QT_SOURCE_VERSION)
 endif()
 set(VANDREL_QT_VERSION ${Qt6_VERSION})
 string(REGEX REPLACE "-[^-]*$" "" VANDREL_QT_TARBALL_VERSION ${VANDREL_QT_SOURCE_VERSION})
+include(qtpatches.cmake)
+vandrel_qt_patches(scripts/windows-qt.sh)
 configure_file(windows/qt-source.txt.in ${CMAKE_CURRENT_BINARY_DIR}/Qt-SOURCE.txt @ONLY
     NEWLINE_STYLE CRLF)
+if(VANDREL_QT_PATCH_FILES)
+    install(FILES ${VANDREL_QT_PATCH_FILES} DESTINATION ${VANDREL_QT_PATCH_FOLDER})
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt COPYONLY)
 configure_file(${VANDREL_QT_LICENSE} ${CMAKE_CURRENT_BINARY_DIR}/Qt-LICENSE-LGPL-3.0.txt COPYONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/Qt-SOURCE.txt
