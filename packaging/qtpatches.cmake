@@ -2,8 +2,8 @@
 # Qt: their Qt-SOURCE.txt names each patch with what it mends, and the patch
 # files go beside it in Qt-patches, as the LGPL asks of a changed Qt.
 # scripts/lib/qtbuild.sh keeps a copy of them in the Qt's prefix, in patches/;
-# a Qt without that folder was built before Qt carried any patch, so it
-# carries none. VANDREL_QT_PATCHES names another folder.
+# a Qt without that folder comes from before the builder kept one, when no Qt
+# carried a patch. VANDREL_QT_PATCHES names another folder.
 #
 # vandrel_qt_patches(BUILDER) reads them and sets, in the caller, for the
 # notice's template (BUILDER is the script that builds that Qt):

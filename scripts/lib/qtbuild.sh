@@ -87,10 +87,10 @@ qt_patched_paths() {
 # or stops the build. With no fuzz, every line of a hunk's context must match,
 # so a later release of the source that changed the code around a hunk stops
 # here instead of taking the hunk where it fits loosely. A hunk whose whole
-# context matches a few lines away (an offset: lines were added or removed
-# above it) is still the same code and is applied; the log names it, as a
-# sign to refresh the patch. A patch that seems applied already or reversed
-# is refused rather than reversed.
+# context matches at another line (an offset: lines were added or removed
+# above it) meets the lines it was made for, only moved, so it is applied; the
+# log names it, as a sign to refresh the patch. A patch that seems applied
+# already or reversed is refused rather than reversed.
 qt_apply_patch() {
     local folder=$1 file=$2 said line
     if ! said=$(patch -d "$folder" -p1 --fuzz=0 --forward --batch --no-backup-if-mismatch \
