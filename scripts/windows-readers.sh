@@ -45,16 +45,29 @@ build_client() {
         -o "$build/readers/uiaclient.exe" "$here/tests/windows/uiaclient.cpp" -lole32 -loleaut32 -luuid
 }
 
-# In the root: Xvfb and a fresh Wine prefix, both ended on the way out.
+# In the root: Xvfb and a fresh Wine prefix (about 800 MB), all of it ended
+# and removed on the way out, with the folder of the wineserver's socket.
 start_seat() {
     work=$(mktemp -d /tmp/vandrel-readers.XXXXXX)
     . "$clone/scripts/lib/xvfb.sh"
     start_xvfb "$work"
     # A program that crashes ends, instead of waiting on Wine's debugger.
     export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-    trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    servers_before=$(ls -d /tmp/wine-* 2>/dev/null || true)
+    trap leave_seat EXIT
     wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
     wineserver -w
+}
+
+leave_seat() {
+    local folder
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    for folder in /tmp/wine-*; do
+        [ -d "$folder" ] && ! grep -qxF "$folder" <<<"$servers_before" && rm -rf "$folder"
+    done
+    rm -rf "$work"
 }
 
 # In the root: the client's probe of the window TITLE, its report, and Wine's
