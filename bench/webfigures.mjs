@@ -1,7 +1,9 @@
 // The browser figures: Vandrel's site against a minimal Qt window built by
-// the same toolchain (bench/minimalwindow.cpp), each served on localhost:
-// the sites' sizes, plain and compressed as a web server sends them (gzip),
-// and the time from navigation to the first paint of the program's window in
+// the same toolchain (bench/minimalwindow.cpp), each served on localhost as
+// a static host serves it (tests/web/serve.py, which sends a file's
+// precompressed copy where the site holds one): the sites' sizes, plain and
+// compressed (gzip), the bytes the browser received on a first visit, and
+// the time from navigation to the first paint of the program's window in
 // Debian's headless Chromium. Each round loads one, then the other (A B A B),
 // in a fresh browser context (nothing cached), so a change in the machine's
 // load falls on both alike; medians are compared. Figures, not gates.
@@ -38,6 +40,9 @@ function siteSize(folder) {
         walk(file);
         continue;
       }
+      // A precompressed copy stands for its file, counted once.
+      if (/\.(br|gz)$/.test(entry.name) && fs.existsSync(file.replace(/\.(br|gz)$/, '')))
+        continue;
       const bytes = fs.readFileSync(file);
       plain += bytes.length;
       compressed += zlib.gzipSync(bytes, { level: 9 }).length;
@@ -55,10 +60,15 @@ async function serve(folder) {
 }
 
 // Milliseconds from navigation to the first frame in which a window of the
-// program shows painted pixels on its canvas.
-async function firstPaint(browser, url) {
+// program shows painted pixels on its canvas, and the bytes the browser
+// received for the page until its network was idle after that.
+async function firstVisit(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  const session = await page.createCDPSession();
+  let received = 0;
+  session.on('Network.loadingFinished', event => { received += event.encodedDataLength; });
+  await session.send('Network.enable');
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
   await page.evaluateOnNewDocument(() => {
     const look = () => {
@@ -82,8 +92,9 @@ async function firstPaint(browser, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.vandrelFirstPaint !== undefined, { timeout: 120000 });
   const time = await page.evaluate(() => window.vandrelFirstPaint);
+  await page.waitForNetworkIdle({ idleTime: 500 });
   await context.close();
-  return time;
+  return { time, received };
 }
 
 const median = values => {
@@ -101,10 +112,16 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--no-first-run', '--disable-dev-shm-usage'],
 });
 const times = { vandrel: [], minimal: [] };
+const received = { vandrel: [], minimal: [] };
+const visit = async (which, url) => {
+  const { time, received: bytes } = await firstVisit(browser, url);
+  times[which].push(time);
+  received[which].push(bytes);
+};
 try {
   for (let round = 0; round < rounds; ++round) {
-    times.vandrel.push(await firstPaint(browser, vandrel.url));
-    times.minimal.push(await firstPaint(browser, `${minimal.url}minimalwindow.html`));
+    await visit('vandrel', vandrel.url);
+    await visit('minimal', `${minimal.url}minimalwindow.html`);
   }
 } finally {
   await browser.close();
@@ -127,4 +144,10 @@ const line = (name, mine, theirs, unit, aim) => {
 line('site, plain', Number(mb(sizes.vandrel.plain)), Number(mb(sizes.minimal.plain)), 'MB');
 line('site, compressed (gzip -9)', Number(mb(sizes.vandrel.compressed)),
      Number(mb(sizes.minimal.compressed)), 'MB', 1.3);
-line('navigation to first paint', median(times.vandrel), median(times.minimal), 'ms', 1.15);
+line('first visit, bytes received', Number(mb(median(received.vandrel))),
+     Number(mb(median(received.minimal))), 'MB');
+line('navigation to first paint', median(times.vandrel), median(times.minimal), 'ms', 1.10);
+const firstVisitAim = 4.0;
+const firstVisitMb = median(received.vandrel) / 1e6;
+console.log(`  first visit ${firstVisitMb.toFixed(2)} MB received, aim ${firstVisitAim.toFixed(1)} MB: `
+            + `${firstVisitMb <= firstVisitAim ? 'met' : 'NOT met'}`);

@@ -48,7 +48,7 @@ site)
     qt=$(bash "$here/scripts/web-qt.sh")
     EMSDK=$(dirname "$qt")/emsdk "$qt/bin/qt-cmake" -S "$here" -B "$out" -G Ninja \
         -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=$testing -DVANDREL_BENCHMARKS=$testing \
-        -DVANDREL_QT_LICENSE="$qt/LGPL-3.0-only.txt" \
+        -DVANDREL_QT_LICENSE="$qt/LGPL-3.0-only.txt" -DVANDREL_QT_PATCHES="$qt/patches" \
         -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" >/dev/null
     cmake --build "$out"
     cmake --build "$out" --target vandrel_site
@@ -60,6 +60,8 @@ minimalsite)
     mkdir -p "$out/minimal-site"
     cp "$out"/bench/minimalwindow.{html,js,wasm} "$out"/bench/qtloader.js "$out"/bench/qtlogo.svg \
         "$out/minimal-site/"
+    # Served as the site is, with the same precompressed copies.
+    node packaging/web/precompress.mjs "$out"/minimal-site/{minimalwindow.js,minimalwindow.wasm,qtloader.js}
     ;;
 modeltests)
     # Run inside the root: the model tests, built for WebAssembly, under node.

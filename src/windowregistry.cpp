@@ -7,6 +7,7 @@
 #include "export/exportdialog.h"
 #include "files/loaddialog.h"
 #include "files/savedialog.h"
+#include "files/storage.h"
 
 #include <QGuiApplication>
 
@@ -90,6 +91,12 @@ QWidget *WindowRegistry::create(WindowId id)
 void WindowRegistry::show(WindowId id)
 {
     QWidget *w = window(id);
+    // In the browser the files of earlier visits are read in while the
+    // program starts. A window that lists files waits for them, so that it
+    // never shows a folder as empty that is not.
+    const bool listsFiles = id == WindowId::Save || id == WindowId::Load || id == WindowId::Export;
+    if (listsFiles && !storedFilesRead(w, [this, id] { show(id); }))
+        return;
     // What show() does on a desktop, without the platform's default state:
     // the browser's would show every window full screen, not at its design.
     w->setVisible(true);

@@ -22,9 +22,8 @@
   restart.addEventListener('click', () => location.reload());
 
   const reason = error => (error && (error.message || error.name)) || String(error);
-  const keep = () => new Promise((resolve, reject) =>
-    program.FS.syncfs(false, error => error ? reject(error) : resolve()));
   const home = () => program.vandrelHome;
+  const files = () => program.vandrelFiles;
 
   // Every file below the home folder, as paths relative to it.
   const storedFiles = (folder = home(), prefix = '') => {
@@ -61,8 +60,7 @@
     if (!confirm(`Delete "${relative}" from this browser's storage?`))
       return;
     try {
-      program.FS.unlink(`${home()}/${relative}`);
-      await keep();
+      await files().remove(`${home()}/${relative}`);
       say(`Deleted ${relative}.`);
     } catch (error) {
       say(`${relative} was not deleted: ${reason(error)}`);
@@ -80,17 +78,23 @@
   };
 
   const list = () => {
-    if (!program)
+    if (!program?.vandrelFiles)
       return;
     document.getElementById('home').textContent = home();
     stored.replaceChildren();
-    let files = [];
+    if (!files().isRead()) {
+      const item = document.createElement('li');
+      item.textContent = 'Reading them\u2026';
+      stored.appendChild(item);
+      return;
+    }
+    let listed = [];
     try {
-      files = storedFiles();
+      listed = storedFiles();
     } catch (error) {
       say(`The stored files cannot be listed: ${reason(error)}`);
     }
-    for (const relative of files) {
+    for (const relative of listed) {
       const item = document.createElement('li');
       const name = document.createElement('span');
       name.textContent = relative;
@@ -99,7 +103,7 @@
                   button('Delete', `Delete ${relative}`, () => remove(relative)));
       stored.appendChild(item);
     }
-    if (files.length === 0) {
+    if (listed.length === 0) {
       const item = document.createElement('li');
       item.textContent = 'Nothing yet.';
       stored.appendChild(item);
@@ -108,15 +112,16 @@
 
   // Brings files from the computer into the home folder; a name that is
   // stored already is replaced only when the user says so.
-  const bringIn = async files => {
-    if (!program)
+  const bringIn = async chosen => {
+    if (!program?.vandrelFiles)
       return;
-    if (program.vandrelStorageError) {
-      say(`This browser keeps no files here: ${program.vandrelStorageError}`);
+    const refused = await files().ready;
+    if (refused) {
+      say(`This browser keeps no files here: ${refused}`);
       return;
     }
     const said = [];
-    for (const file of files) {
+    for (const file of chosen) {
       if (!/\.83b$/i.test(file.name)) {
         said.push(`${file.name} is not an .83B file, so it was not brought in.`);
         continue;
@@ -126,14 +131,13 @@
         continue;
       }
       const path = `${home()}/${file.name}`;
-      if (program.FS.analyzePath(path).exists
-          && !confirm(`"${file.name}" is stored already. Replace it?`)) {
-        said.push(`${file.name} was kept as it was.`);
-        continue;
-      }
       try {
-        program.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-        await keep();
+        // Asked of the store itself, which holds what every open copy stored.
+        if (await files().has(path) && !confirm(`"${file.name}" is stored already. Replace it?`)) {
+          said.push(`${file.name} was kept as it was.`);
+          continue;
+        }
+        await files().store(path, new Uint8Array(await file.arrayBuffer()));
         said.push(`Brought in ${file.name}.`);
       } catch (error) {
         said.push(`${file.name} was not kept: ${reason(error)}`);
@@ -142,6 +146,17 @@
     say(said.join(' '));
     list();
   };
+
+  // A click back into the program after the page had the keyboard (the
+  // files panel's buttons, its picker) gives the keyboard to the window
+  // clicked: Qt's browser platform hands it to a window only as it
+  // activates one, and the window clicked may be active already.
+  screen.addEventListener('pointerdown', event => {
+    if (screen.contains(document.activeElement))
+      return;
+    const window = event.composedPath().find(node => node.classList?.contains('qt-window'));
+    window?.querySelector('canvas.qt-window-content')?.focus({ preventScroll: true });
+  }, true);
 
   const picker = document.getElementById('picker');
   picker.addEventListener('change', async () => {
@@ -163,37 +178,17 @@
     }
   });
 
-  // Before the program starts: the home folder in the browser's own storage
-  // (IndexedDB), its files read in. Where the browser keeps no storage
-  // (private browsing, say) the folder still works for this visit, and every
-  // save says that it could not be kept: vandrelStorageError holds the reason.
-  // The home folder is emscripten's, the one Qt names as the user's home.
+  // Before the program starts: the files that this browser keeps for the
+  // home folder (emscripten's, the one Qt names as the user's home) are read
+  // into it alongside the start, which does not wait for them; the file
+  // dialogs do. Where the browser keeps no storage (private browsing, say)
+  // the folder still works for this visit, and every save says that it
+  // could not be kept.
   const keepHomeFolder = module => {
     const folder = '/home/web_user';
     module.vandrelHome = folder;
-    module.vandrelStorageError = '';
-    const failed = error => {
-      module.vandrelStorageError = reason(error);
-      console.warn('Vandrel: the browser keeps no files:', module.vandrelStorageError);
-    };
-    try {
-      module.FS.mkdirTree(folder);
-      module.FS.mount(module.FS.filesystems.IDBFS, {}, folder);
-    } catch (error) {
-      failed(error);
-      return;
-    }
-    module.addRunDependency('vandrel-storage');
-    try {
-      module.FS.syncfs(true, error => {
-        if (error)
-          failed(error);
-        module.removeRunDependency('vandrel-storage');
-      });
-    } catch (error) {
-      failed(error);
-      module.removeRunDependency('vandrel-storage');
-    }
+    module.FS.mkdirTree(folder);
+    module.vandrelFiles = openFileStore({ fs: module.FS, home: folder, changed: () => list() });
   };
 
   const config = {

@@ -10,3 +10,8 @@ QString keepWrittenFile(const QString &)
 {
     return QString();
 }
+
+bool storedFilesRead(QObject *, std::function<void()>)
+{
+    return true;
+}

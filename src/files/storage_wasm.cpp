@@ -3,27 +3,48 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Writes what changed in the home folder to the browser's storage and waits
-// until it is there: an empty string, or the reason it is not.
-EM_ASYNC_JS(char *, syncStorage, (), {
-    let refusal = Module.vandrelStorageError || '';
-    if (!refusal) {
-        try {
-            await new Promise((resolve, reject) =>
-                FS.syncfs(false, error => error ? reject(error) : resolve()));
-        } catch (error) {
-            refusal = (error && (error.message || error.name)) || String(error);
-        }
+// Keeps the file at path in the browser's storage (the page's store.js) and
+// waits until it is there: an empty string, or the reason it is not.
+EM_ASYNC_JS(char *, keepInStorage, (const char *utf8Path), {
+    let refusal = '';
+    try {
+        if (!Module.vandrelFiles)
+            throw new Error('this page keeps no files');
+        await Module.vandrelFiles.keep(UTF8ToString(utf8Path));
+    } catch (error) {
+        refusal = (error && (error.message || error.name)) || String(error);
     }
     return stringToNewUTF8(refusal);
 });
+
+// Once the page has read the stored files in, or at once where it has.
+EM_JS(void, callWhenStoredFilesRead, (), {
+    const read = () => _vandrelStoredFilesRead();
+    if (Module.vandrelFiles)
+        Module.vandrelFiles.whenRead(read);
+    else
+        setTimeout(read, 0);
+});
+
+// What waits on the stored files: each call, with the object it belongs to.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &waiting()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> calls;
+    return calls;
+}
+
+bool filesRead = false;
 
 // Hands the file to the browser as a download of the same name, through the
 // page, whose files panel downloads stored files the same way.
@@ -53,11 +74,31 @@ QString storageRefusal(const QString &path)
 
 QString keepWrittenFile(const QString &path)
 {
-    char *refusal = syncStorage();
+    const QString stored = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    char *refusal = keepInStorage(stored.toUtf8().constData());
     QString reason = QString::fromUtf8(refusal);
     free(refusal);
     if (!reason.isEmpty())
         return QCoreApplication::translate("files", "The browser did not keep it: %1").arg(reason);
-    offerDownload(QFileInfo(path).absoluteFilePath().toUtf8().constData());
+    offerDownload(stored.toUtf8().constData());
     return QString();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vandrelStoredFilesRead()
+{
+    filesRead = true;
+    for (auto &[context, then] : std::exchange(waiting(), {})) {
+        if (context)
+            QMetaObject::invokeMethod(context, then, Qt::QueuedConnection);
+    }
+}
+
+bool storedFilesRead(QObject *context, std::function<void()> later)
+{
+    if (filesRead)
+        return true;
+    if (waiting().empty())
+        callWhenStoredFilesRead();
+    waiting().emplace_back(context, std::move(later));
+    return false;
 }

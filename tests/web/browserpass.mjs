@@ -15,6 +15,7 @@ import { once } from 'node:events';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 import {
@@ -120,6 +121,15 @@ async function downloaded(downloads, name) {
 const storedFile = (page, file) => page.evaluate(
   target => { try { return Array.from(window.vandrel.FS.readFile(target)); } catch { return null; } },
   file);
+
+// What the files panel lists, as its text.
+const listed = page => page.$$eval('#stored li span', names => names.map(name => name.textContent));
+
+// Waits until the files panel lists exactly these names: the stored files
+// are read in once the program has started.
+const waitForListed = (page, names, what = 'the panel') =>
+  waitFor(async () => JSON.stringify(await listed(page)) === JSON.stringify(names),
+          `${what} to list ${names.join(', ') || 'nothing'}`);
 
 const clipboard = page => page.evaluate(() => navigator.clipboard.readText());
 
@@ -320,9 +330,12 @@ test('storage full: the Error box, the dialog stays up, and the stored file is a
   await waitForWindow(page, titles.save);
   await clickIn(page, titles.save, dialogPlaces.saveCancel);
 
-  // What lasts is what the full storage held: the first save.
+  // The file is as the full storage holds it, the first save, now and at
+  // the next visit.
+  assert.deepEqual(Buffer.from(await storedFile(page, `${home}/full.83B`)), kept);
   await page.reload();
   await waitForWindow(page, titles.editor);
+  await waitForListed(page, ['full.83B']);
   assert.deepEqual(Buffer.from(await storedFile(page, `${home}/full.83B`)), kept);
   assert.deepEqual(faults, []);
   await context.close();
@@ -344,6 +357,292 @@ test('a stored name that clashes is replaced only when the user says so', async 
   assert.match(await bringIn(page, writeScratch('clash.83B', second)), /Brought in clash\.83B/);
   assert.equal(questions.length, 2);
   assert.deepEqual(Buffer.from(await storedFile(page, `${home}/clash.83B`)), second);
+  assert.deepEqual(faults, []);
+  await context.close();
+});
+
+// The site open twice in one browser (two tabs, or the installed app beside
+// a tab), both copies sharing the browser's storage.
+
+const spriteA = ['11111111', '10000001', '10000001', '10000001',
+                 '10000001', '10000001', '10000001', '11111111'];
+const spriteB = ['00011000', '00011000', '00011000', '11111111',
+                 '11111111', '00011000', '00011000', '00011000'];
+const spriteFile = rows => Buffer.from(rows.map(row => `.db %${row}\r\n`).join(''), 'latin1');
+
+// Every record of the browser's store of the home folder, read as another
+// page of the site would: path to bytes, folders to null.
+const storeRecords = page => page.evaluate(home => new Promise((resolve, reject) => {
+  const opening = indexedDB.open(home);
+  opening.onerror = () => reject(opening.error);
+  opening.onsuccess = () => {
+    const database = opening.result;
+    const reading = database.transaction('FILE_DATA', 'readonly');
+    const files = reading.objectStore('FILE_DATA');
+    const paths = files.getAllKeys();
+    const records = files.getAll();
+    reading.oncomplete = () => {
+      database.close();
+      resolve(Object.fromEntries(paths.result.map((path, i) => [
+        path, records.result[i].contents ? Array.from(records.result[i].contents) : null])));
+    };
+    reading.onerror = () => reject(reading.error);
+  };
+}), home);
+
+// Holds the page's first read of the store until release(page): the program
+// starts meanwhile. Given to openVandrel as beforeLoad.
+const holdFirstRead = page => page.evaluateOnNewDocument(() => {
+  let release;
+  const held = new Promise(resolve => { release = resolve; });
+  window.vandrelReleaseStore = release;
+  const getAll = IDBObjectStore.prototype.getAll;
+  IDBObjectStore.prototype.getAll = function (...args) {
+    IDBObjectStore.prototype.getAll = getAll;
+    const request = getAll.apply(this, args);
+    let handler = null;
+    request.addEventListener('success', event => held.then(() => handler?.call(request, event)));
+    Object.defineProperty(request, 'onsuccess', { get: () => handler, set: value => { handler = value; } });
+    return request;
+  };
+});
+const release = page => page.evaluate(() => window.vandrelReleaseStore());
+
+// Draws rows on a clear grid, renders them, and opens the Save window with
+// the name typed, ready for its OK.
+async function readyToSave(page, rows, name) {
+  await page.bringToFront();
+  await commandByKeys(page, ['Control', 'KeyN'], async () => {
+    await waitForGrid(page, []);
+    return true;
+  }, 'a clear grid');
+  await drawCells(page, cellsOfRows(rows));
+  await click(page, editorButtons.update);
+  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
+  await typePath(page, titles.save, dialogPlaces.savePath, `${home}/${name}`);
+}
+
+async function pressSaveOk(page) {
+  await clickIn(page, titles.save, dialogPlaces.saveOk);
+  await waitForWindowGone(page, titles.save);
+}
+
+async function saveSprite(page, rows, name) {
+  await readyToSave(page, rows, name);
+  await pressSaveOk(page);
+}
+
+// Loads the stored file of that name by typing its path, and waits for the
+// grid to show rows.
+async function loadShows(page, name, rows) {
+  await page.bringToFront();
+  await commandByKeys(page, ['Control', 'KeyO'], titles.load);
+  await typePath(page, titles.load, dialogPlaces.loadPath, `${home}/${name}`);
+  await clickIn(page, titles.load, dialogPlaces.loadOk);
+  await waitForWindowGone(page, titles.load);
+  await waitForGrid(page, cellsOfRows(rows));
+}
+
+async function deleteInPanel(page, name) {
+  await page.click(`#stored button[aria-label="Delete ${name}"]`);
+  let said = '';
+  await waitFor(async () => (said = await page.$eval('#files-status', element => element.textContent))
+                            === `Deleted ${name}.`,
+                `the panel to say ${name} is deleted`).catch(error => {
+    error.message += ` (it says "${said}")`;
+    throw error;
+  });
+}
+
+// Each case acts through two open copies, first and second, and gives what
+// must then be stored: each name with the sprites it may hold (two, where
+// either copy may have been last). Every case then requires that the store
+// holds exactly those files, each one sprite whole; that both copies list
+// them and load them; and that the next visit finds them all.
+const twoCopies = [
+  {
+    name: 'each saves a file of its own',
+    act: async (first, second) => {
+      await saveSprite(first.page, spriteA, 'first.83B');
+      await saveSprite(second.page, spriteB, 'second.83B');
+      return { 'first.83B': [spriteA], 'second.83B': [spriteB] };
+    },
+  },
+  {
+    name: 'one deletes a file through the panel while the other saves another',
+    act: async (first, second) => {
+      await saveSprite(first.page, spriteA, 'gone.83B');
+      await waitFor(async () => (await listed(second.page)).includes('gone.83B'),
+                    'the second copy to list gone.83B');
+      await readyToSave(second.page, spriteB, 'kept.83B');
+      // The panel asks before it deletes, and a browser asks only in the
+      // tab in front.
+      await first.page.bringToFront();
+      await Promise.all([deleteInPanel(first.page, 'gone.83B'), pressSaveOk(second.page)]);
+      return { 'kept.83B': [spriteB] };
+    },
+  },
+  {
+    name: 'both save the same name at once',
+    act: async (first, second) => {
+      await readyToSave(first.page, spriteA, 'same.83B');
+      await readyToSave(second.page, spriteB, 'same.83B');
+      await Promise.all([pressSaveOk(first.page), pressSaveOk(second.page)]);
+      return { 'same.83B': [spriteA, spriteB] };
+    },
+  },
+  {
+    name: 'one brings a file in while the other exports',
+    act: async (first, second) => {
+      await second.page.bringToFront();
+      await commandByKeys(second.page, ['Control', 'KeyE'], titles.export);
+      await typePath(second.page, titles.export, dialogPlaces.exportPath, `${home}/demo.asm`);
+      await Promise.all([
+        bringIn(first.page, writeScratch('brought.83B', spriteFile(spriteA))),
+        (async () => {
+          await clickIn(second.page, titles.export, dialogPlaces.exportOk);
+          await waitForWindowGone(second.page, titles.export);
+        })(),
+      ]);
+      return { 'brought.83B': [spriteA], 'demo.asm': [await downloaded(second.downloads, 'demo.asm')] };
+    },
+  },
+  {
+    name: 'one stores a file while the other is still starting',
+    holdSecond: true,
+    act: async (first, second) => {
+      assert.match(await bringIn(first.page, writeScratch('early.83B', spriteFile(spriteB))),
+                   /Brought in early\.83B/);
+      await release(second.page);
+      return { 'early.83B': [spriteB] };
+    },
+  },
+];
+
+test('the site open twice: neither copy loses what the other stored, and each lists it', async t => {
+  for (const copies of twoCopies) {
+    await t.test(copies.name, async () => {
+      const context = await browser.createBrowserContext();
+      const first = await openVandrel({ context });
+      const second = await openVandrel({ context, beforeLoad: copies.holdSecond ? holdFirstRead : undefined });
+      const expected = await copies.act(first, second);
+      const names = Object.keys(expected).sort();
+      const bytesOf = kept => (Array.isArray(kept[0]) ? kept.map(spriteFile) : kept);
+
+      // The store holds each file whole, as one of the copies wrote it.
+      const records = await storeRecords(first.page);
+      assert.deepEqual(Object.keys(records).filter(path => records[path]).sort(),
+                       names.map(name => `${home}/${name}`));
+      const stored = {};
+      for (const name of names) {
+        stored[name] = Buffer.from(records[`${home}/${name}`]);
+        assert.ok(bytesOf(expected[name]).some(bytes => bytes.equals(stored[name])),
+                  `${name} holds ${stored[name].toString('latin1')}`);
+      }
+      // Each copy lists them all, holds them as stored, and loads each
+      // sprite from them.
+      for (const copy of [first, second]) {
+        await waitForListed(copy.page, names);
+        for (const name of names)
+          assert.deepEqual(Buffer.from(await storedFile(copy.page, `${home}/${name}`)), stored[name]);
+        for (const name of names.filter(name => name.endsWith('.83B')))
+          await loadShows(copy.page, name, stored[name].toString('latin1').match(/[01]{8}/g));
+      }
+      for (const copy of [first, second]) {
+        assert.deepEqual(copy.faults, []);
+        await copy.page.close();
+      }
+      // The next visit finds them all.
+      const next = await openVandrel({ context });
+      await waitForListed(next.page, names, 'the next visit');
+      assert.deepEqual(next.faults, []);
+      await context.close();
+    });
+  }
+});
+
+// What the site's earlier versions stored: emscripten's IDBFS kept the whole
+// home folder in a database named by it, in FILE_DATA, a record a path (a
+// folder's with its time and mode, a file's with its bytes too), with an
+// index of the times.
+const earlierStore = (page, files) => page.evaluate((home, files) => new Promise((resolve, reject) => {
+  const opening = indexedDB.open(home, 21);
+  opening.onupgradeneeded = () => {
+    opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+  };
+  opening.onerror = () => reject(opening.error);
+  opening.onsuccess = () => {
+    const database = opening.result;
+    const writing = database.transaction('FILE_DATA', 'readwrite');
+    const store = writing.objectStore('FILE_DATA');
+    const time = new Date(Date.UTC(2026, 5, 1, 12));
+    store.put({ timestamp: time, mode: 0o40777 }, `${home}/sprites`);
+    for (const [name, bytes] of Object.entries(files))
+      store.put({ timestamp: time, mode: 0o100666, contents: new Uint8Array(bytes) }, `${home}/${name}`);
+    writing.oncomplete = () => {
+      database.close();
+      resolve();
+    };
+    writing.onerror = () => reject(writing.error);
+  };
+}), home, files);
+
+test('what the site stored in its earlier layout is read, nothing lost, and a Load opened meanwhile waits for it', async () => {
+  const context = await browser.createBrowserContext();
+  const before = await context.newPage();
+  await before.goto(`${origin}/LICENSE.txt`);
+  await earlierStore(before, { 'old.83B': [...spriteFile(spriteA)],
+                               'sprites/nested.83B': [...spriteFile(spriteB)] });
+  await before.close();
+
+  // The editor comes while the first read of the store is held; the Load
+  // window asked for meanwhile comes only once the files are there, and lists
+  // the stored file first.
+  const { page, faults } = await openVandrel({ context, beforeLoad: holdFirstRead });
+  await click(page, editorButtons.load);
+  await waitFor(() => page.evaluate(() => window.vandrel.vandrelFiles.waiting() > 0),
+                'the Load window to wait for the stored files');
+  assert.deepEqual((await shownWindows(page)).map(shown => shown.title), [titles.editor]);
+  await release(page);
+  await clickIn(page, titles.load, dialogPlaces.loadFirstFile);
+  await clickIn(page, titles.load, dialogPlaces.loadOk);
+  await waitForWindowGone(page, titles.load);
+  await waitForGrid(page, cellsOfRows(spriteA));
+
+  await waitForListed(page, ['old.83B', 'sprites/nested.83B']);
+  await loadShows(page, 'sprites/nested.83B', spriteB);
+  await saveSprite(page, spriteB, 'new.83B');
+  assert.deepEqual(await storeRecords(page), {
+    [`${home}/new.83B`]: [...spriteFile(spriteB)],
+    [`${home}/old.83B`]: [...spriteFile(spriteA)],
+    [`${home}/sprites`]: null,
+    [`${home}/sprites/nested.83B`]: [...spriteFile(spriteB)],
+  });
+  assert.deepEqual(faults, []);
+  await context.close();
+});
+
+test('the large files come precompressed, each copy its file whole, and the browser takes the brotli one', async () => {
+  const copies = { br: zlib.brotliDecompressSync, gz: zlib.gunzipSync };
+  const large = ['vandrel.wasm', 'vandrel.js', 'qtloader.js'];
+  for (const name of large) {
+    const plain = fs.readFileSync(path.join(site, name));
+    for (const [suffix, expand] of Object.entries(copies))
+      assert.ok(expand(fs.readFileSync(path.join(site, `${name}.${suffix}`))).equals(plain), `${name}.${suffix}`);
+  }
+  const encodings = {};
+  const { context, faults } = await openVandrel({
+    beforeLoad: page => page.on('response', response => {
+      const name = new URL(response.url()).pathname.slice(1);
+      if (large.includes(name))
+        encodings[name] = `${response.headers()['content-encoding']} ${response.headers()['content-type']}`;
+    }),
+  });
+  assert.deepEqual(encodings, {
+    'vandrel.wasm': 'br application/wasm',
+    'vandrel.js': 'br text/javascript',
+    'qtloader.js': 'br text/javascript',
+  });
   assert.deepEqual(faults, []);
   await context.close();
 });

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """serve.py FOLDER [PORT]: serves the site in FOLDER on localhost only, with
 the types a browser needs (application/wasm for the program, which browsers
-compile while it downloads only when so typed). Port 0 takes a free port; the
-first line printed is the address served."""
+compile while it downloads only when so typed), as a static host serves it:
+where the site holds a compressed copy of a file (FILE.br, FILE.gz) and the
+browser accepts that encoding, the copy is sent, with the file's own type.
+Port 0 takes a free port; the first line printed is the address served."""
 import functools
 import http.server
+import os
 import sys
 
 TYPES = {
@@ -18,10 +21,51 @@ TYPES = {
 }
 
 
+# The compressed copies a site may hold, the best first.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted_encodings(header):
+    """The encodings an Accept-Encoding header allows (a q of 0 refuses one)."""
+    accepted = set()
+    for part in header.split(","):
+        name, _, parameters = part.strip().partition(";")
+        quality = parameters.strip()
+        if quality.startswith("q="):
+            try:
+                if float(quality[2:]) == 0:
+                    continue
+            except ValueError:
+                continue
+        accepted.add(name.strip().lower())
+    return accepted
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    encoding = None
+
+    def send_head(self):
+        self.encoding = None
+        plain = super().translate_path(self.path)
+        if os.path.isfile(plain):
+            accepted = accepted_encodings(self.headers.get("Accept-Encoding", ""))
+            self.encoding = next((choice for choice in ENCODINGS
+                                  if choice[0] in accepted and os.path.isfile(plain + choice[1])),
+                                 None)
+        return super().send_head()
+
+    def translate_path(self, path):
+        plain = super().translate_path(path)
+        return plain + self.encoding[1] if self.encoding else plain
+
+    def guess_type(self, path):
+        return super().guess_type(path[:-len(self.encoding[1])] if self.encoding else path)
 
     def end_headers(self):
+        if self.encoding:
+            self.send_header("Content-Encoding", self.encoding[0])
+        self.send_header("Vary", "Accept-Encoding")
         # Every visit asks again, so a rebuilt site is never served stale;
         # the service worker, not the HTTP cache, keeps the site for offline.
         self.send_header("Cache-Control", "no-cache")
