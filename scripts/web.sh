@@ -22,6 +22,7 @@ out=${VANDREL_WEB_BUILD:-$here/build-web}
 mode=${1:-}
 
 . "$here/scripts/lib/packages.sh"
+. "$here/scripts/lib/qtconsumer.sh"
 
 root=${VANDREL_DEBIAN13_ROOT:-/var/cache/vandrel/debian13}
 clone=/work/vandrel
@@ -46,6 +47,7 @@ site)
     testing=OFF
     [ "${2:-}" = tests ] && testing=ON
     qt=$(bash "$here/scripts/web-qt.sh")
+    forget_other_qt "$out" "$qt"
     EMSDK=$(dirname "$qt")/emsdk "$qt/bin/qt-cmake" -S "$here" -B "$out" -G Ninja \
         -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=$testing -DVANDREL_BENCHMARKS=$testing \
         -DVANDREL_QT_LICENSE="$qt/LGPL-3.0-only.txt" -DVANDREL_QT_PATCHES="$qt/patches" \

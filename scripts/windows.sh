@@ -15,6 +15,7 @@ build=${VANDREL_WINDOWS_BUILD:-$here/build-windows}
 mode=${1:-}
 
 . "$here/scripts/lib/packages.sh"
+. "$here/scripts/lib/qtconsumer.sh"
 
 packages=(cmake ninja-build qt6-base-dev dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 nsis zip unzip)
@@ -27,6 +28,7 @@ log() { echo "windows: $*"; }
 configure_and_build() {
     local qt tarball licence_dir
     qt=$(bash "$here/scripts/windows-qt.sh")
+    forget_other_qt "$build" "$qt"
     # Qt's licence comes from the very tarball it was built from.
     tarball=$(ls "$(dirname "$qt")"/apt/source/qt6-base_*.orig.tar.* | head -n 1)
     licence_dir="$build/qt-licence"

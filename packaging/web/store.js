@@ -106,10 +106,10 @@ const openFileStore = (() => {
     };
 
     const transaction = async mode => (await database).transaction(storeName, mode);
+    const reading = async () => (await transaction('readonly')).objectStore(storeName);
 
     const refresh = path => inOrder(async () => {
-      const files = (await transaction('readonly')).objectStore(storeName);
-      placeEach([[path, await answer(files.get(path))]]);
+      placeEach([[path, await answer((await reading()).get(path))]]);
     });
 
     const write = (path, record) => inOrder(async () => {
@@ -123,9 +123,8 @@ const openFileStore = (() => {
           files.delete(path);
       } catch (failure) {
         writing.abort();
-        throw failure;
-      } finally {
         await done.catch(() => {});
+        throw failure;
       }
       await done;
       placeEach([[path, record]]);
@@ -152,7 +151,7 @@ const openFileStore = (() => {
     });
 
     const ready = inOrder(async () => {
-      const files = (await transaction('readonly')).objectStore(storeName);
+      const files = await reading();
       const [paths, records] = await Promise.all([answer(files.getAllKeys()),
                                                   answer(files.getAll())]);
       placeEach(paths.map((path, i) => [path, records[i]]).filter(([path]) => inside(path)));
@@ -190,10 +189,7 @@ const openFileStore = (() => {
       // Writes bytes at path and keeps them.
       store: (path, bytes) => writeOrUndo(path, recordOf(bytes)),
       remove: path => writeOrUndo(path, null),
-      has: path => inOrder(async () => {
-        const files = (await transaction('readonly')).objectStore(storeName);
-        return (await answer(files.count(path))) > 0;
-      }),
+      has: path => inOrder(async () => (await answer((await reading()).count(path))) > 0),
     };
   };
 })();
