@@ -794,6 +794,11 @@ test('screen readers: the road through the accessibility tree, the layer on from
   await step(t, page, 'save through the tree: the download arrives with the 120 bytes', async () => {
     await press('button', 'Save Binary Box as...');
     await waitForWindow(page, titles.save);
+    // The path field's label reads as text, not as a field of its own.
+    await accessibleNode(page, node => node.role === 'StaticText' && node.name === 'Path:',
+                         'the label "Path:" as text');
+    assert.deepEqual((await accessibleNodes(page))
+      .filter(node => node.role === 'textbox' && [node.name, node.value].includes('Path:')), []);
     await setNodeValue(await pathField(), `${home}/reader.83B`);
     await press('button', 'Ok');
     await waitForWindowGone(page, titles.save);
