@@ -712,10 +712,11 @@ test('a short random soak of clicks and keys: no trap, no uncaught error', async
 });
 
 // Presses the node of that role and name, as a screen reader's user does.
-const pressNamed = async (page, role, name, options) =>
-  pressNode(await accessibleNode(page, named(role, name), `the ${role} "${name}"`, options));
-// The Error box's button, not the export dialog's of the same name below it.
-const pressErrorOk = page => pressNamed(page, 'button', 'OK', { last: true });
+const pressNamed = async (page, role, name) =>
+  pressNode(await accessibleNode(page, named(role, name), `the ${role} "${name}"`));
+// The Error box's own OK: the window it blocks (the export dialog has an OK
+// too) is out of the reader's reach while it is up.
+const pressErrorOk = page => pressNamed(page, 'button', 'OK');
 
 const pathFieldNode = page => accessibleNode(page, named('textbox', 'Path'), 'the path field');
 
@@ -799,6 +800,29 @@ test('screen readers: the road through the accessibility tree, the layer on from
                          'the label "Path:" as text');
     assert.deepEqual((await accessibleNodes(page))
       .filter(node => node.role === 'textbox' && [node.name, node.value].includes('Path:')), []);
+
+    // A path in no folder: the Error box blocks the Save window, whose
+    // elements leave the reader's reach until the box is answered; its
+    // Cancel, pressed from the page all the same, does nothing.
+    await setNodeValue(await pathField(), `${home}/no folder/reader.83B`);
+    await press('button', 'Ok');
+    await waitForWindow(page, titles.error);
+    await accessibleNode(page, named('button', 'OK'), 'the Error box\'s OK');
+    assert.deepEqual((await accessibleNodes(page))
+      .filter(node => ['Ok', 'Cancel', 'Path'].includes(node.name))
+      .map(node => `${node.role} "${node.name}"`), []);
+    assert.ok(await page.evaluate(title => {
+      const root = document.querySelector('#qt-shadow-container').shadowRoot;
+      const window = [...root.querySelectorAll('.qt-window')]
+        .find(candidate => candidate.querySelector('.window-name')?.innerText === title);
+      const cancel = [...window.querySelectorAll('.qt-window-a11y-container button')]
+        .find(button => button.textContent === 'Cancel');
+      cancel?.click();
+      return Boolean(cancel);
+    }, titles.save), 'the Save window\'s Cancel is in the page');
+    await pressErrorOk(page);
+    await waitForWindowGone(page, titles.error);
+    await waitForWindow(page, titles.save);
     await setNodeValue(await pathField(), `${home}/reader.83B`);
     await press('button', 'Ok');
     await waitForWindowGone(page, titles.save);

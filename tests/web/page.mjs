@@ -282,14 +282,10 @@ export async function accessibleNodes(page) {
   return nodes;
 }
 
-// Waits for the first node that match() accepts, and gives it; with last,
-// the last one, which belongs to the window shown last (a box's button,
-// where the window below it has one of the same name).
-export async function accessibleNode(page, match, what, { last = false } = {}) {
-  return waitFor(async () => {
-    const found = (await accessibleNodes(page)).filter(match);
-    return last ? found[found.length - 1] : found[0];
-  }, `${what} in the accessibility tree`);
+// Waits for the first node that match() accepts, and gives it.
+export async function accessibleNode(page, match, what) {
+  return waitFor(async () => (await accessibleNodes(page)).find(match),
+                 `${what} in the accessibility tree`);
 }
 
 export const named = (role, name) => node => node.role === role && node.name === name;
