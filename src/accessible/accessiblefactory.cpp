@@ -1,11 +1,13 @@
 #include "accessiblefactory.h"
 
 #include "comboboxaccessible.h"
+#include "folderlistaccessible.h"
 #include "gridaccessible.h"
 #include "textfieldaccessible.h"
 
 #include "app/textfield.h"
 #include "editor/spritegrid.h"
+#include "files/folderlist.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -18,6 +20,8 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
     auto *widget = static_cast<QWidget *>(object);
     if (auto *grid = qobject_cast<SpriteGrid *>(widget))
         return new GridAccessible(grid);
+    if (auto *folders = qobject_cast<FolderList *>(widget))
+        return new FolderListAccessible(folders);
     if (auto *field = qobject_cast<TextField *>(widget))
         return new TextFieldAccessible(field);
     if (className == QLatin1String("QComboBox"))

@@ -23,6 +23,8 @@ public:
     QString folderPath() const { return current; }
     // The current folder's sub-folders as listed.
     QStringList subfolders();
+    // Opens the folder of an entry, as a double-click on it does.
+    void openEntry(const QModelIndex &index);
 
 signals:
     void folderChanged();
@@ -32,7 +34,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void openEntry(const QModelIndex &index);
     void relist();
 
     NameListModel *entries = nullptr;

@@ -2,11 +2,15 @@
 #include "app/qtplatform.h"
 #include "app/textfield.h"
 #include "editor/editorwindow.h"
+#include "files/folderlist.h"
+#include "support/controls.h"
 #include "support/windowsfixture.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QtTest>
@@ -37,6 +41,8 @@ private slots:
     void listsAreNamedForWhatTheyHold_data();
     void listsAreNamedForWhatTheyHold();
     void editableComboTextIsNamed();
+    void folderEntriesOpenWhenPressed_data();
+    void folderEntriesOpenWhenPressed();
 
 private:
     QWidget *field(const QString &name) const;
@@ -344,6 +350,90 @@ void TestReaders::editableComboTextIsNamed()
     QCOMPARE(textPart->text(QAccessible::Name), QStringLiteral("File type"));
     QCOMPARE(object->indexOfChild(textPart), 1);
     QCOMPARE(textPart->text(QAccessible::Value), QStringLiteral("*.83B Files"));
+}
+
+void TestReaders::folderEntriesOpenWhenPressed_data()
+{
+    QTest::addColumn<WindowId>("id");
+    QTest::addColumn<QString>("pathField");
+    // The path field once Sprites is opened, below the home folder; empty
+    // where opening a folder leaves it as it was.
+    QTest::addColumn<QString>("pathInSprites");
+    QTest::newRow("Save") << WindowId::Save << "Path" << "/Sprites/filename.83B";
+    QTest::newRow("Load") << WindowId::Load << "Path" << "";
+    QTest::newRow("export") << WindowId::Export << "Text1" << "/Sprites/filename.asm";
+}
+
+// A reader's user opens folders as a mouse user does with a double-click:
+// by pressing the entry. Only the press opens; a selection does not.
+void TestReaders::folderEntriesOpenWhenPressed()
+{
+    QFETCH(WindowId, id);
+    QFETCH(QString, pathField);
+    QFETCH(QString, pathInSprites);
+    QVERIFY(QDir(home()).mkpath(QStringLiteral("Sprites/Old")));
+    QVERIFY(QDir(home()).mkpath(QStringLiteral("<b>bold")));
+    windows->show(id);
+    QWidget *dialog = windows->window(id);
+    VERIFY_SHOWN_AND_ENABLED(dialog);
+    FIND_CONTROL(FolderList, folders, dialog, "Dir1");
+    FIND_CONTROL(QLineEdit, path, dialog, pathField);
+    folders->setFolder(home());
+    const QString pathAtHome = path->text();
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(folders);
+    QVERIFY(list);
+    const auto entryNames = [list] {
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i)
+            names << list->child(i)->text(QAccessible::Name);
+        return names;
+    };
+    const auto rowNames = [folders] {
+        QStringList names;
+        for (int row = 0; row < folders->model()->rowCount(); ++row)
+            names << folders->model()->index(row, 0).data().toString();
+        return names;
+    };
+    QCOMPARE(entryNames(), rowNames());
+    QVERIFY2(entryNames().contains(QStringLiteral("<b>bold")), qPrintable(entryNames().join(", ") + " in " + folders->folderPath()));
+
+    const int row = int(entryNames().indexOf(QStringLiteral("Sprites")));
+    QVERIFY(row >= 0);
+    QAccessibleInterface *entry = list->child(row);
+    QCOMPARE(entry->role(), QAccessible::ListItem);
+    QCOMPARE(entry->parent(), list);
+    QCOMPARE(list->indexOfChild(entry), row);
+    QCOMPARE(list->childAt(entry->rect().center().x(), entry->rect().center().y()), entry);
+    QVERIFY(entry->state().selectable);
+    QVERIFY(!entry->state().selected);
+
+    folders->setCurrentIndex(folders->model()->index(row, 0));
+    QVERIFY(entry->state().selected);
+    QCOMPARE(folders->folderPath(), home());
+
+    QAccessibleActionInterface *action = entry->actionInterface();
+    QVERIFY(action);
+    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(folders->folderPath(), home() + "/Sprites");
+    QCOMPARE(path->text(), pathInSprites.isEmpty() ? pathAtHome : home() + pathInSprites);
+    // The entries are what the list holds now.
+    QCOMPARE(entryNames(), rowNames());
+    QVERIFY(entryNames().contains(QStringLiteral("Old")));
+
+    // An open folder above, pressed, is opened again.
+    const int up = int(entryNames().indexOf(QFileInfo(home()).fileName()));
+    QVERIFY(up >= 0);
+    list->child(up)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(folders->folderPath(), home());
+
+    // A hidden list opens nothing.
+    dialog->hide();
+    const int again = int(entryNames().indexOf(QStringLiteral("Sprites")));
+    QVERIFY(list->child(again)->actionInterface()->actionNames().isEmpty());
+    list->child(again)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(folders->folderPath(), home());
 }
 
 QTEST_MAIN(TestReaders)
