@@ -1,12 +1,13 @@
 #include "accessiblefactory.h"
 
 #include "comboboxaccessible.h"
-#include "folderlistaccessible.h"
+#include "namelistaccessible.h"
 #include "gridaccessible.h"
 #include "textfieldaccessible.h"
 
 #include "app/textfield.h"
 #include "editor/spritegrid.h"
+#include "files/filelist.h"
 #include "files/folderlist.h"
 
 #include <QAccessible>
@@ -20,8 +21,15 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
     auto *widget = static_cast<QWidget *>(object);
     if (auto *grid = qobject_cast<SpriteGrid *>(widget))
         return new GridAccessible(grid);
-    if (auto *folders = qobject_cast<FolderList *>(widget))
-        return new FolderListAccessible(folders);
+    if (auto *folders = qobject_cast<FolderList *>(widget)) {
+        return new NameListAccessible(
+                folders, [folders](const QModelIndex &entry) { folders->openEntry(entry); },
+                [folders](const QModelIndex &entry) { folders->setCurrentIndex(entry); });
+    }
+    if (auto *files = qobject_cast<FileList *>(widget)) {
+        const auto click = [files](const QModelIndex &entry) { files->clickEntry(entry); };
+        return new NameListAccessible(files, click, click);
+    }
     if (auto *field = qobject_cast<TextField *>(widget))
         return new TextFieldAccessible(field);
     if (className == QLatin1String("QComboBox"))

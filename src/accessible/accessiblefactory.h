@@ -8,8 +8,9 @@ class QObject;
 // What a screen reader sees of the program's own widgets, and of Qt's where
 // Qt's interfaces mislead it:
 // - the sprite grid is a table of 64 check boxes (GridAccessible);
-// - the folder list's entries open their folders when pressed
-//   (FolderListAccessible);
+// - the folder and file lists' entries do, when pressed, what the mouse does
+//   to them: a folder opens, a file is chosen, even when selected already
+//   (NameListAccessible);
 // - a read-only text field is a multi-line text (TextFieldAccessible);
 // - every combo box is named by its accessible name, not by its current text
 //   (ComboBoxAccessible);

@@ -41,6 +41,16 @@ void FileList::mousePressEvent(QMouseEvent *event)
     QListView::mousePressEvent(event);
 }
 
+void FileList::clickEntry(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const bool selectedAlready = selectionModel()->isSelected(index);
+    setCurrentIndex(index);
+    if (selectedAlready)
+        emit fileClicked();
+}
+
 void FileList::setFolder(const QString &folder)
 {
     shownFolder = folder;

@@ -26,6 +26,9 @@ public:
     QString selectedName() const;
     // The names listed.
     QStringList names();
+    // Selects an entry as a click on it does: fileClicked() follows, also
+    // when it was selected already.
+    void clickEntry(const QModelIndex &index);
 
 signals:
     // The user selected an entry: by a click (also on the entry already

@@ -43,6 +43,8 @@ private slots:
     void editableComboTextIsNamed();
     void folderEntriesOpenWhenPressed_data();
     void folderEntriesOpenWhenPressed();
+    void fileEntriesAreChosenWhenPressed_data();
+    void fileEntriesAreChosenWhenPressed();
 
 private:
     QWidget *field(const QString &name) const;
@@ -408,13 +410,14 @@ void TestReaders::folderEntriesOpenWhenPressed()
     QVERIFY(entry->state().selectable);
     QVERIFY(!entry->state().selected);
 
-    folders->setCurrentIndex(folders->model()->index(row, 0));
+    QAccessibleActionInterface *action = entry->actionInterface();
+    QVERIFY(action);
+    QCOMPARE(action->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                 QAccessibleActionInterface::toggleAction()}));
+    action->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(entry->state().selected);
     QCOMPARE(folders->folderPath(), home());
 
-    QAccessibleActionInterface *action = entry->actionInterface();
-    QVERIFY(action);
-    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(folders->folderPath(), home() + "/Sprites");
     QCOMPARE(path->text(), pathInSprites.isEmpty() ? pathAtHome : home() + pathInSprites);
@@ -434,6 +437,49 @@ void TestReaders::folderEntriesOpenWhenPressed()
     QVERIFY(list->child(again)->actionInterface()->actionNames().isEmpty());
     list->child(again)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(folders->folderPath(), home());
+}
+
+void TestReaders::fileEntriesAreChosenWhenPressed_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+    QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+}
+
+// Either action chooses the file as a click does, the entry selected already
+// too: after Cancel has left " " in the path field, choosing the same file
+// again must put its path back.
+void TestReaders::fileEntriesAreChosenWhenPressed()
+{
+    QFETCH(QString, action);
+    for (const char *name : {"a.83B", "<b>bold.83B"}) {
+        QFile file(home() + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    windows->show(WindowId::Load);
+    QWidget *dialog = windows->window(WindowId::Load);
+    VERIFY_SHOWN_AND_ENABLED(dialog);
+    FIND_CONTROL(QAbstractItemView, files, dialog, "File1");
+    FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(files);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 2);
+    QAccessibleInterface *entry = nullptr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QCOMPARE(list->child(i)->text(QAccessible::Name),
+                 files->model()->index(i, 0).data().toString());
+        if (list->child(i)->text(QAccessible::Name) == QLatin1String("<b>bold.83B"))
+            entry = list->child(i);
+    }
+    QVERIFY(entry);
+    QVERIFY(!entry->state().selected);
+
+    entry->actionInterface()->doAction(action);
+    QVERIFY(entry->state().selected);
+    QCOMPARE(path->text(), home() + "/<b>bold.83B");
+    path->setText(QStringLiteral(" "));
+    entry->actionInterface()->doAction(action);
+    QCOMPARE(path->text(), home() + "/<b>bold.83B");
 }
 
 QTEST_MAIN(TestReaders)
