@@ -77,9 +77,12 @@
     return element;
   };
 
+  // Re-lists the panel, and tells the program, in a turn of its own, that
+  // the stored files may have changed, so that its file lists follow.
   const list = () => {
     if (!program?.vandrelFiles)
       return;
+    setTimeout(() => program?._vandrelStoredFilesChanged?.(), 0);
     document.getElementById('home').textContent = home();
     stored.replaceChildren();
     if (!files().isRead()) {

@@ -2,6 +2,7 @@
 
 #include "model/pathjoin.h"
 #include "namelistmodel.h"
+#include "storage.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +17,7 @@ FileList::FileList(QWidget *parent)
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    onStoredFilesChanged(this, [this] { changed(); });
     connect(this, &QAbstractItemView::clicked, this, [this] {
         if (pressOnSelected)
             emit fileClicked();
@@ -83,6 +85,15 @@ void FileList::showEvent(QShowEvent *event)
     if (stale)
         relist();
     QListView::showEvent(event);
+}
+
+// What the folder holds may change while the list is away: it is read again
+// when it comes back, so a file saved meanwhile is listed.
+void FileList::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        stale = true;
+    QListView::hideEvent(event);
 }
 
 void FileList::changed()

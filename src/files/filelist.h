@@ -8,7 +8,8 @@ class NameListModel;
 
 // The file list: the files of one folder whose names match a pattern such as
 // "*.83B" (letter case ignored; "*.*" means every file). Entries are read
-// when the list is shown, or at once when it is already on the screen.
+// each time the list is shown, and at once when it is on the screen and its
+// folder, its pattern or the stored files change.
 class FileList : public QListView
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;

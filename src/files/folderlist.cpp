@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -93,6 +94,13 @@ void FolderList::showEvent(QShowEvent *event)
     if (stale)
         relist();
     QListView::showEvent(event);
+}
+
+void FolderList::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        stale = true;
+    QListView::hideEvent(event);
 }
 
 void FolderList::openEntry(const QModelIndex &index)

@@ -7,8 +7,8 @@ class NameListModel;
 
 // The folder list: the open folders from the volume root down to the current
 // folder, then the current folder's sub-folders. Double-click or Enter on an
-// entry opens it. Entries are read when the list is shown, so a folder set
-// before that is read once.
+// entry opens it. Entries are read each time the list is shown, so a folder
+// set before that is read once, and one made meanwhile is listed.
 class FolderList : public QListView
 {
     Q_OBJECT
@@ -32,6 +32,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void relist();

@@ -25,3 +25,9 @@ QString keepWrittenFile(const QString &path);
 // the desktop, always). Else false, and later is called from the event loop
 // once they are, unless context is gone by then; nothing waits meanwhile.
 bool storedFilesRead(QObject *context, std::function<void()> later);
+
+// Calls changed from the event loop each time the stored files change from
+// outside the program: in the browser, a file brought in or deleted through
+// the page, or stored by another open copy. It ends when context is gone.
+// On the desktop nothing tells the program, and changed is never called.
+void onStoredFilesChanged(QObject *context, std::function<void()> changed);

@@ -15,3 +15,7 @@ bool storedFilesRead(QObject *, std::function<void()>)
 {
     return true;
 }
+
+void onStoredFilesChanged(QObject *, std::function<void()>)
+{
+}

@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -91,6 +92,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vandrelStoredFilesRead()
         if (context)
             QMetaObject::invokeMethod(context, then, Qt::QueuedConnection);
     }
+}
+
+// What follows the stored files: each call, with the object it belongs to.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &followers()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> calls;
+    return calls;
+}
+
+// Called by the page, from its own turn of the event loop, after the stored
+// files changed.
+extern "C" EMSCRIPTEN_KEEPALIVE void vandrelStoredFilesChanged()
+{
+    auto &calls = followers();
+    calls.erase(std::remove_if(calls.begin(), calls.end(),
+                               [](const auto &call) { return call.first.isNull(); }),
+                calls.end());
+    for (const auto &[context, changed] : calls)
+        QMetaObject::invokeMethod(context, changed, Qt::QueuedConnection);
+}
+
+void onStoredFilesChanged(QObject *context, std::function<void()> changed)
+{
+    followers().emplace_back(context, std::move(changed));
 }
 
 bool storedFilesRead(QObject *context, std::function<void()> later)

@@ -80,6 +80,7 @@ private slots:
     void handOffRestoresEditor();
     void dialogKeepsItsFieldsBetweenOpenings();
     void frameCloseUnloadsAndReloads();
+    void reopenedLoadListsWhatTheFolderHoldsNow();
     void saveWritesBoxTextAndLineEnd_data();
     void saveWritesBoxTextAndLineEnd();
     void saveReplacesLongerFile();
@@ -322,6 +323,34 @@ void TestFileDialogs::dialogKeepsItsFieldsBetweenOpenings()
     QCOMPARE(platform.errors.size(), 1);
     QVERIFY(first->isVisible());
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral(" "))));
+}
+
+// A dialog kept between openings still lists what its folder holds when it
+// comes back: the sprite saved meanwhile, a folder made, a file gone.
+void TestFileDialogs::reopenedLoadListsWhatTheFolderHoldsNow()
+{
+    LoadDialog *load = openLoad();
+    const Controls controls = controlsOf(load);
+    QVERIFY2(controls.failure.isEmpty(), qPrintable(controls.failure));
+    controls.folders->setFolder(home() + "/Sprites");
+    QCOMPARE(controls.files->names(), (QStringList{"alien.83b", "ship.83B"}));
+    click(controls.cancel);
+
+    SaveDialog *save = openSave();
+    const Controls saving = controlsOf(save);
+    saving.folders->setFolder(home() + "/Sprites");
+    click(saving.ok);
+    QVERIFY(QFile::exists(home() + "/Sprites/filename.83B"));
+    QVERIFY(QFile::remove(home() + "/Sprites/ship.83B"));
+    QVERIFY(QDir(home()).mkpath(QStringLiteral("Sprites/New")));
+
+    QCOMPARE(openLoad(false), load);
+    const QAbstractItemModel *files = controls.files->model();
+    QStringList listed;
+    for (int row = 0; row < files->rowCount(); ++row)
+        listed << files->index(row, 0).data().toString();
+    QCOMPARE(listed, (QStringList{"alien.83b", "filename.83B"}));
+    QCOMPARE(controls.folders->subfolders(), (QStringList{"New", "Old"}));
 }
 
 void TestFileDialogs::frameCloseUnloadsAndReloads()
