@@ -23,7 +23,7 @@ import {
   shownWindows, waitForWindow, waitForWindowGone, waitForGrid, click, clickIn, keys, keysTo,
   commandByKeys, closeByFrame,
   typePath, drawCells, accessibleNodes, accessibleNode, named, pressNode, setNodeValue,
-  enableScreenReader, clientOrigin,
+  enableScreenReader, clientOrigin, listEntries, listEntry, waitForCheckedCells,
 } from './page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -731,10 +731,8 @@ async function putAway(page, title) {
 }
 
 // Clears the grid (File > New, by its keys), then loads the stored file of
-// that name through the tree, by its name typed into the path field. The
-// files panel must list it by that very name, as text. (The Load dialog's own
-// list draws its names on the canvas: Qt's browser layer gives a reader the
-// list, named "Files", but not its items.)
+// that name through the tree: chosen in the Load dialog's Files list, where a
+// reader finds it by that very name, as the files panel lists it too.
 async function clearThenLoadThroughTree(page, name) {
   await commandByKeys(page, ['Control', 'KeyN'], async () => {
     await waitForGrid(page, []);
@@ -744,10 +742,37 @@ async function clearThenLoadThroughTree(page, name) {
   await waitForWindow(page, titles.load);
   await accessibleNode(page, node => node.role === 'StaticText' && node.name === name,
                        `the file "${name}" in the files panel`);
-  await setNodeValue(await pathFieldNode(page), `${home}/${name}`);
+  await chooseInList(page, 'Files', name);
+  await accessibleNode(page, node => named('textbox', 'Path')(node) && node.value === `${home}/${name}`,
+                       `the path field holding the chosen file's path`);
   await pressNamed(page, 'button', 'Ok');
   await waitForWindowGone(page, titles.load);
 }
+
+// Presses the entry called name in the list named list, as a reader does, and
+// waits until it reads as selected or its list has gone (a folder opened).
+async function chooseInList(page, list, name) {
+  await pressNode(await listEntry(page, list, name));
+  await waitFor(async () => {
+    const entries = await listEntries(page, list);
+    return !entries?.some(entry => entry.name === name) || entries.find(entry => entry.name === name).selected;
+  }, `"${name}" in the list "${list}" to read as chosen`);
+}
+
+// How many elements the page holds, its windows' shadow tree too; and how
+// many of them are a reader's elements inside windows that are not shown.
+const elementCounts = page => page.evaluate(() => {
+  const root = document.querySelector('#qt-shadow-container').shadowRoot;
+  const hidden = [...root.querySelectorAll('.qt-window')]
+    .filter(window => window.offsetParent === null && getComputedStyle(window).display === 'none');
+  const left = hidden.flatMap(window => [...window.querySelectorAll('.qt-window-a11y-container *')]
+    .map(element => `${window.querySelector('.window-name')?.innerText}: ${element.outerHTML.slice(0, 120)}`));
+  return {
+    page: document.querySelectorAll('*').length + root.querySelectorAll('*').length,
+    inHidden: left.length,
+    left,
+  };
+});
 
 // A screen reader's user, with Qt's layer for readers turned on before the
 // first step: everything is found, read and pressed through the page's
@@ -829,9 +854,26 @@ test('screen readers: the road through the accessibility tree, the layer on from
     assert.deepEqual(await downloaded(downloads, 'reader.83B'), smileyFile);
   });
 
-  await step(t, page, 'load through the tree: the file loads back by its name', async () => {
+  await step(t, page, 'load through the tree: the file chosen in the Files list loads back, and the cells read so', async () => {
     await clearThenLoadThroughTree(page, 'reader.83B');
     await waitForGrid(page, cells);
+    await waitForCheckedCells(page, cells, 'the loaded sprite');
+  });
+
+  await step(t, page, 'New and Fill: the cells read as the grid shows them', async () => {
+    await commandByKeys(page, ['Control', 'KeyN'], async () => {
+      await waitForGrid(page, []);
+      return true;
+    }, 'a clear grid');
+    await waitForCheckedCells(page, [], 'a clear grid');
+    const all = Array.from({ length: 64 }, (_, k) => k + 1);
+    await commandByKeys(page, ['Control', 'KeyF'], async () => {
+      await waitForGrid(page, all);
+      return true;
+    }, 'a full grid');
+    await waitForCheckedCells(page, all, 'a full grid');
+    await clearThenLoadThroughTree(page, 'reader.83B');
+    await waitForCheckedCells(page, cells, 'the sprite loaded again');
   });
 
   await step(t, page, 'an invalid file: the Error box is read, and answered through the tree', async () => {
@@ -867,6 +909,93 @@ test('screen readers: the road through the accessibility tree, the layer on from
       beforeAnswer: () => accessibleNode(
         page, node => (node.value || node.name || '').includes('Are you sure'), 'the question'),
     });
+  });
+
+  assert.deepEqual(faults, []);
+  await context.close();
+});
+
+// A reader's user chooses files and folders in the dialogs' lists, with no
+// typing: the entries are in the tree inside their lists, follow the lists,
+// and choose as the mouse does. A window put away leaves nothing of itself in
+// the page, so the page does not grow from one opening to the next.
+test('screen readers: files and folders chosen in the dialogs\' lists, and closed windows leave nothing behind', async t => {
+  const context = await browser.createBrowserContext();
+  const before = await context.newPage();
+  await before.goto(`${origin}/LICENSE.txt`);
+  await earlierStore(before, { 'top.83B': [...spriteFile(spriteA)],
+                               'sprites/nested.83B': [...spriteFile(spriteB)] });
+  await before.close();
+  const { page, downloads, faults } = await openVandrel({ context });
+  await enableScreenReader(page);
+  const press = (role, name) => pressNamed(page, role, name);
+  const pathIs = (value, what) => accessibleNode(
+    page, node => named('textbox', 'Path')(node) && node.value === value, `the path field holding ${what}`);
+  const names = async list => (await listEntries(page, list))?.map(entry => entry.name);
+
+  await step(t, page, 'Load: the stored file is an entry of the Files list, chosen and loaded there', async () => {
+    await press('button', 'Load 83B File');
+    await waitForWindow(page, titles.load);
+    const entry = await listEntry(page, 'Files', 'top.83B');
+    assert.equal(entry.selected ?? false, false);
+    assert.deepEqual(await names('Files'), ['top.83B']);
+    await chooseInList(page, 'Files', 'top.83B');
+    await pathIs(`${home}/top.83B`, 'the chosen file\'s path');
+    await press('button', 'Ok');
+    await waitForWindowGone(page, titles.load);
+    await waitForGrid(page, cellsOfRows(spriteA));
+    await waitForCheckedCells(page, cellsOfRows(spriteA), 'the loaded sprite');
+  });
+
+  await step(t, page, 'Load: a folder entered in the Folder list, and the Files list follows it', async () => {
+    await press('button', 'Load 83B File');
+    await waitForWindow(page, titles.load);
+    assert.ok((await names('Folder')).includes('sprites'));
+    await chooseInList(page, 'Folder', 'sprites');
+    await waitFor(async () => JSON.stringify(await names('Files')) === '["nested.83B"]',
+                  'the Files list to hold the folder\'s one file');
+    await waitFor(async () => (await names('Folder'))?.at(-1) === 'sprites',
+                  'the Folder list to end at the open folder');
+    await chooseInList(page, 'Files', 'nested.83B');
+    await pathIs(`${home}/sprites/nested.83B`, 'the nested file\'s path');
+    await press('button', 'Ok');
+    await waitForWindowGone(page, titles.load);
+    await waitForCheckedCells(page, cellsOfRows(spriteB), 'the nested sprite');
+  });
+
+  await step(t, page, 'Save: a folder entered in the Folder list, and the sprite saved into it', async () => {
+    await press('button', 'Save Binary Box as...');
+    await waitForWindow(page, titles.save);
+    await pathIs(`${home}/filename.83B`, 'the home folder\'s default name');
+    await chooseInList(page, 'Folder', 'sprites');
+    await pathIs(`${home}/sprites/filename.83B`, 'the default name in the folder entered');
+    await press('button', 'Ok');
+    await waitForWindowGone(page, titles.save);
+    assert.deepEqual(await downloaded(downloads, 'filename.83B'), spriteFile(spriteB));
+    assert.deepEqual(await storedFile(page, `${home}/sprites/filename.83B`), [...spriteFile(spriteB)]);
+  });
+
+  await step(t, page, 'each window put away leaves nothing in the page, and opened again finds nothing stale', async () => {
+    const openAndPutAway = async () => {
+      for (const [keysFor, title] of [[['Control', 'KeyO'], titles.load], [['Control', 'KeyS'], titles.save],
+                                      [['Control', 'KeyE'], titles.export]]) {
+        await commandByKeys(page, keysFor, title);
+        await accessibleNode(page, named('listbox', 'Folder'), `the folder list of ${title}`);
+        const folders = await names('Folder');
+        assert.equal(new Set(folders).size, folders.length, `${title}: a folder listed twice: ${folders}`);
+        await putAway(page, title);
+        await waitForWindowGone(page, title);
+      }
+      let left = [];
+      await waitFor(async () => (left = (await elementCounts(page)).left).length === 0,
+                    'no reader\'s element left in a window put away', 20000)
+        .catch(error => { throw new Error(`${error.message}; left: ${left.join(' | ')}`); });
+      return (await elementCounts(page)).page;
+    };
+    const first = await openAndPutAway();
+    const second = await openAndPutAway();
+    assert.equal(second, first, 'the page grew from one round of the dialogs to the next');
+    assert.equal(await listEntries(page, 'Files'), null, 'the Files list of Load, put away, is still in the tree');
   });
 
   assert.deepEqual(faults, []);

@@ -290,6 +290,40 @@ export async function accessibleNode(page, match, what) {
 
 export const named = (role, name) => node => node.role === role && node.name === name;
 
+// The entries of the list named list as a reader finds them: inside that
+// list, each with its name and selected state; null while there is no such
+// list in the tree.
+export async function listEntries(page, list) {
+  const found = (await accessibleNodes(page)).find(named('listbox', list));
+  return found ? (found.children ?? []).filter(node => node.role === 'option') : null;
+}
+
+// Waits for the entry called name in the list named list, and gives it.
+export async function listEntry(page, list, name) {
+  return waitFor(async () => (await listEntries(page, list))?.find(node => node.name === name),
+                 `the entry "${name}" in the list "${list}"`);
+}
+
+// The names of the grid's cells that read as set, sorted as the grid's
+// numbers go; null while the tree does not hold all 64.
+export async function checkedCells(page) {
+  const boxes = (await accessibleNodes(page)).filter(node => node.role === 'checkbox'
+                                                     && /^Row \d, column \d$/.test(node.name));
+  if (boxes.length !== 64)
+    return null;
+  return boxes.filter(node => node.checked === true).map(node => {
+    const [, row, column] = node.name.match(/^Row (\d), column (\d)$/);
+    return (Number(row) - 1) * 8 + Number(column);
+  }).sort((a, b) => a - b);
+}
+
+// Waits until the cells that read as set in the tree are exactly cells.
+export async function waitForCheckedCells(page, cells, what) {
+  const wanted = JSON.stringify([...cells].sort((a, b) => a - b));
+  await waitFor(async () => JSON.stringify(await checkedCells(page)) === wanted,
+                `the tree to read ${what} (${cells.length} cells set)`);
+}
+
 // What a screen reader does on its user's command, to the element in the
 // page that stands for a node: presses it (its default action, a click on
 // that element, never a click at a place on the canvas), or sets a text
