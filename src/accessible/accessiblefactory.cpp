@@ -10,9 +10,38 @@
 #include "files/filelist.h"
 #include "files/folderlist.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QAccessibleWidget>
 #include <QWidget>
+
+namespace {
+
+// The combo box whose popup list widget is, if it is one.
+QComboBox *comboOfView(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *combo = qobject_cast<QComboBox *>(up))
+            return combo->view() == widget ? combo : nullptr;
+    }
+    return nullptr;
+}
+
+// Chooses an entry of a combo box's popup list as its keys do: the entry made
+// current, then Return, which closes the list and tells the combo box that the
+// user chose it.
+void chooseInPopup(QComboBox *combo, const QModelIndex &entry)
+{
+    QAbstractItemView *view = combo->view();
+    view->setCurrentIndex(entry);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+}
+
+}
 
 QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
 {
@@ -34,6 +63,10 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
         return new TextFieldAccessible(field);
     if (className == QLatin1String("QComboBox"))
         return new ComboBoxAccessible(widget);
+    if (QComboBox *combo = comboOfView(widget)) {
+        const auto choose = [combo](const QModelIndex &entry) { chooseInPopup(combo, entry); };
+        return new NameListAccessible(combo->view(), choose, choose);
+    }
     // Reached for a window whose own classes no factory serves. A window of a
     // class of its own only: one being destroyed has gone back to a bare
     // QWidget, and gets no interface that would outlive it.

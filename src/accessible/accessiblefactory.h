@@ -9,8 +9,8 @@ class QObject;
 // Qt's interfaces mislead it:
 // - the sprite grid is a table of 64 check boxes (GridAccessible);
 // - the folder and file lists' entries do, when pressed, what the mouse does
-//   to them: a folder opens, a file is chosen, even when selected already
-//   (NameListAccessible);
+//   to them: a folder opens, a file is chosen, even when selected already;
+//   a combo box's entry is chosen as its keys choose it (NameListAccessible);
 // - a read-only text field is a multi-line text (TextFieldAccessible);
 // - every combo box is named by its accessible name, not by its current text
 //   (ComboBoxAccessible);

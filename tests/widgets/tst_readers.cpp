@@ -2,6 +2,7 @@
 #include "app/qtplatform.h"
 #include "app/textfield.h"
 #include "editor/editorwindow.h"
+#include "files/filelist.h"
 #include "files/folderlist.h"
 #include "support/controls.h"
 #include "support/windowsfixture.h"
@@ -45,6 +46,7 @@ private slots:
     void folderEntriesOpenWhenPressed();
     void fileEntriesAreChosenWhenPressed_data();
     void fileEntriesAreChosenWhenPressed();
+    void comboEntriesAreChosenWhenPressed();
 
 private:
     QWidget *field(const QString &name) const;
@@ -480,6 +482,43 @@ void TestReaders::fileEntriesAreChosenWhenPressed()
     path->setText(QStringLiteral(" "));
     entry->actionInterface()->doAction(action);
     QCOMPARE(path->text(), home() + "/<b>bold.83B");
+}
+
+// A combo box's entries, in its popup list, are chosen by a reader's press as
+// by its keys: the combo box takes the choice and its handler runs.
+void TestReaders::comboEntriesAreChosenWhenPressed()
+{
+    windows->show(WindowId::Load);
+    QWidget *dialog = windows->window(WindowId::Load);
+    VERIFY_SHOWN_AND_ENABLED(dialog);
+    FIND_CONTROL(QComboBox, combo, dialog, "Combo1");
+    FIND_CONTROL(FileList, files, dialog, "File1");
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(combo)->child(0);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    const auto entry = [list](const QString &name) -> QAccessibleInterface * {
+        for (int i = 0; i < list->childCount(); ++i) {
+            if (list->child(i)->text(QAccessible::Name) == name)
+                return list->child(i);
+        }
+        return nullptr;
+    };
+    QVERIFY(entry(QStringLiteral("*.83B Files")));
+    QAccessibleInterface *all = entry(QStringLiteral("All Files"));
+    QVERIFY(all);
+
+    combo->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
+    all->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(combo->currentText(), QStringLiteral("All Files"));
+    QCOMPARE(files->pattern(), QStringLiteral("*.*"));
+    QTRY_VERIFY(!combo->view()->isVisible());
+
+    combo->showPopup();
+    entry(QStringLiteral("*.83B Files"))->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+    QCOMPARE(combo->currentText(), QStringLiteral("*.83B Files"));
+    QCOMPARE(files->pattern(), QStringLiteral("*.83B"));
 }
 
 QTEST_MAIN(TestReaders)
