@@ -65,7 +65,7 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
         return new ComboBoxAccessible(widget);
     if (QComboBox *combo = comboOfView(widget)) {
         const auto choose = [combo](const QModelIndex &entry) { chooseInPopup(combo, entry); };
-        return new NameListAccessible(combo->view(), choose, choose);
+        return new NameListAccessible(combo->view(), choose, choose, combo);
     }
     // Reached for a window whose own classes no factory serves. A window of a
     // class of its own only: one being destroyed has gone back to a bare

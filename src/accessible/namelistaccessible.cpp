@@ -115,9 +115,20 @@ private:
 }
 
 NameListAccessible::NameListAccessible(QAbstractItemView *list, EntryAction press,
-                                       EntryAction click)
-    : QAccessibleWidget(list, QAccessible::List), press(std::move(press)), click(std::move(click))
+                                       EntryAction click, QWidget *namedAfter)
+    : QAccessibleWidget(list, QAccessible::List),
+      press(std::move(press)),
+      click(std::move(click)),
+      namedAfter(namedAfter)
 {
+}
+
+QString NameListAccessible::text(QAccessible::Text t) const
+{
+    const QString own = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && own.isEmpty() && namedAfter)
+        return namedAfter->accessibleName();
+    return own;
 }
 
 NameListAccessible::~NameListAccessible()

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
@@ -25,13 +26,17 @@ class NameListAccessible : public QAccessibleWidget,
 public:
     using EntryAction = std::function<void(const QModelIndex &)>;
 
-    NameListAccessible(QAbstractItemView *list, EntryAction press, EntryAction click);
+    // A list with no name of its own (a combo box's popup list) is named
+    // after namedAfter, the control it belongs to.
+    NameListAccessible(QAbstractItemView *list, EntryAction press, EntryAction click,
+                       QWidget *namedAfter = nullptr);
     ~NameListAccessible() override;
 
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
+    QString text(QAccessible::Text t) const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
 
     // The table: one column, a row an entry; a row selected as the list's
@@ -80,6 +85,7 @@ private:
 
     EntryAction press;
     EntryAction click;
+    QPointer<QWidget> namedAfter;
     // Ids of the entries' interfaces in Qt's registry, by row; made when a
     // reader first asks for a row.
     mutable QList<QAccessible::Id> entryIds;

@@ -376,7 +376,8 @@ void TestReaders::folderEntriesOpenWhenPressed()
     QFETCH(QString, pathField);
     QFETCH(QString, pathInSprites);
     QVERIFY(QDir(home()).mkpath(QStringLiteral("Sprites/Old")));
-    QVERIFY(QDir(home()).mkpath(QStringLiteral("<b>bold")));
+    QVERIFY(QDir(home()).mkpath(QStringLiteral("Empty")));
+    const auto native = [](const QString &path) { return QDir::toNativeSeparators(path); };
     windows->show(id);
     QWidget *dialog = windows->window(id);
     VERIFY_SHOWN_AND_ENABLED(dialog);
@@ -400,7 +401,8 @@ void TestReaders::folderEntriesOpenWhenPressed()
         return names;
     };
     QCOMPARE(entryNames(), rowNames());
-    QVERIFY2(entryNames().contains(QStringLiteral("<b>bold")), qPrintable(entryNames().join(", ") + " in " + folders->folderPath()));
+    QVERIFY2(entryNames().contains(QStringLiteral("Empty")),
+             qPrintable(entryNames().join(", ") + " in " + folders->folderPath()));
 
     const int row = int(entryNames().indexOf(QStringLiteral("Sprites")));
     QVERIFY(row >= 0);
@@ -418,11 +420,11 @@ void TestReaders::folderEntriesOpenWhenPressed()
                                                  QAccessibleActionInterface::toggleAction()}));
     action->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(entry->state().selected);
-    QCOMPARE(folders->folderPath(), home());
+    QCOMPARE(folders->folderPath(), native(home()));
 
     action->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(folders->folderPath(), home() + "/Sprites");
-    QCOMPARE(path->text(), pathInSprites.isEmpty() ? pathAtHome : home() + pathInSprites);
+    QCOMPARE(folders->folderPath(), native(home() + "/Sprites"));
+    QCOMPARE(path->text(), pathInSprites.isEmpty() ? pathAtHome : native(home() + pathInSprites));
     // The entries are what the list holds now.
     QCOMPARE(entryNames(), rowNames());
     QVERIFY(entryNames().contains(QStringLiteral("Old")));
@@ -431,14 +433,14 @@ void TestReaders::folderEntriesOpenWhenPressed()
     const int up = int(entryNames().indexOf(QFileInfo(home()).fileName()));
     QVERIFY(up >= 0);
     list->child(up)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(folders->folderPath(), home());
+    QCOMPARE(folders->folderPath(), native(home()));
 
     // A hidden list opens nothing.
     dialog->hide();
     const int again = int(entryNames().indexOf(QStringLiteral("Sprites")));
     QVERIFY(list->child(again)->actionInterface()->actionNames().isEmpty());
     list->child(again)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(folders->folderPath(), home());
+    QCOMPARE(folders->folderPath(), native(home()));
 }
 
 void TestReaders::fileEntriesAreChosenWhenPressed_data()
@@ -454,7 +456,7 @@ void TestReaders::fileEntriesAreChosenWhenPressed_data()
 void TestReaders::fileEntriesAreChosenWhenPressed()
 {
     QFETCH(QString, action);
-    for (const char *name : {"a.83B", "<b>bold.83B"}) {
+    for (const char *name : {"a.83B", "b.83B"}) {
         QFile file(home() + '/' + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -463,6 +465,8 @@ void TestReaders::fileEntriesAreChosenWhenPressed()
     VERIFY_SHOWN_AND_ENABLED(dialog);
     FIND_CONTROL(QAbstractItemView, files, dialog, "File1");
     FIND_CONTROL(QLineEdit, path, dialog, "Path");
+    FIND_CONTROL(FolderList, folders, dialog, "Dir1");
+    folders->setFolder(home());
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(files);
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->childCount(), 2);
@@ -470,7 +474,7 @@ void TestReaders::fileEntriesAreChosenWhenPressed()
     for (int i = 0; i < list->childCount(); ++i) {
         QCOMPARE(list->child(i)->text(QAccessible::Name),
                  files->model()->index(i, 0).data().toString());
-        if (list->child(i)->text(QAccessible::Name) == QLatin1String("<b>bold.83B"))
+        if (list->child(i)->text(QAccessible::Name) == QLatin1String("b.83B"))
             entry = list->child(i);
     }
     QVERIFY(entry);
@@ -478,10 +482,10 @@ void TestReaders::fileEntriesAreChosenWhenPressed()
 
     entry->actionInterface()->doAction(action);
     QVERIFY(entry->state().selected);
-    QCOMPARE(path->text(), home() + "/<b>bold.83B");
+    QCOMPARE(path->text(), QDir::toNativeSeparators(home() + "/b.83B"));
     path->setText(QStringLiteral(" "));
     entry->actionInterface()->doAction(action);
-    QCOMPARE(path->text(), home() + "/<b>bold.83B");
+    QCOMPARE(path->text(), QDir::toNativeSeparators(home() + "/b.83B"));
 }
 
 // A combo box's entries, in its popup list, are chosen by a reader's press as
@@ -496,6 +500,7 @@ void TestReaders::comboEntriesAreChosenWhenPressed()
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(combo)->child(0);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("File type"));
     const auto entry = [list](const QString &name) -> QAccessibleInterface * {
         for (int i = 0; i < list->childCount(); ++i) {
             if (list->child(i)->text(QAccessible::Name) == name)
