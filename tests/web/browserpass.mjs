@@ -587,13 +587,20 @@ const earlierStore = (page, files) => page.evaluate((home, files) => new Promise
   };
 }), home, files);
 
-test('what the site stored in its earlier layout is read, nothing lost, and a Load opened meanwhile waits for it', async () => {
+// A browser context whose store holds files (relative path: bytes) as the
+// earlier versions wrote them, the folders too, before the site is opened.
+async function contextStoring(files) {
   const context = await browser.createBrowserContext();
   const before = await context.newPage();
   await before.goto(`${origin}/LICENSE.txt`);
-  await earlierStore(before, { 'old.83B': [...spriteFile(spriteA)],
-                               'sprites/nested.83B': [...spriteFile(spriteB)] });
+  await earlierStore(before, files);
   await before.close();
+  return context;
+}
+
+test('what the site stored in its earlier layout is read, nothing lost, and a Load opened meanwhile waits for it', async () => {
+  const context = await contextStoring({ 'old.83B': [...spriteFile(spriteA)],
+                                         'sprites/nested.83B': [...spriteFile(spriteB)] });
 
   // The editor comes while the first read of the store is held; the Load
   // window asked for meanwhile comes only once the files are there, and lists
@@ -884,7 +891,8 @@ test('screen readers: the road through the accessibility tree, the layer on from
     await setNodeValue(await pathField(), `${home}/short.83B`);
     await press('button', 'Ok');
     await waitForWindow(page, titles.error);
-    await accessibleNode(page, node => (node.value || node.name || '').includes('That is an invalid 83b file'),
+    await accessibleNode(page, node => node.role === 'StaticText'
+                                       && node.name.includes('That is an invalid 83b file'),
                          'the Error box\'s text');
     await pressErrorOk(page);
     await waitForWindowGone(page, titles.error);
@@ -919,13 +927,10 @@ test('screen readers: the road through the accessibility tree, the layer on from
 // typing: the entries are in the tree inside their lists, follow the lists,
 // and choose as the mouse does. A window put away leaves nothing of itself in
 // the page, so the page does not grow from one opening to the next.
-test('screen readers: files and folders chosen in the dialogs\' lists, and closed windows leave nothing behind', async t => {
-  const context = await browser.createBrowserContext();
-  const before = await context.newPage();
-  await before.goto(`${origin}/LICENSE.txt`);
-  await earlierStore(before, { 'top.83B': [...spriteFile(spriteA)],
-                               'sprites/nested.83B': [...spriteFile(spriteB)] });
-  await before.close();
+test('screen readers: files, folders, file types and drives chosen in the dialogs\' lists, and closed windows leave nothing behind', async t => {
+  const context = await contextStoring({ 'top.83B': [...spriteFile(spriteA)],
+                                         'demo.asm': [...Buffer.from('; exported\r\n')],
+                                         'sprites/nested.83B': [...spriteFile(spriteB)] });
   const { page, downloads, faults } = await openVandrel({ context });
   await enableScreenReader(page);
   const press = (role, name) => pressNamed(page, role, name);
@@ -933,12 +938,37 @@ test('screen readers: files and folders chosen in the dialogs\' lists, and close
     page, node => named('textbox', 'Path')(node) && node.value === value, `the path field holding ${what}`);
   const names = async list => (await listEntries(page, list))?.map(entry => entry.name);
 
-  await step(t, page, 'Load: the stored file is an entry of the Files list, chosen and loaded there', async () => {
+  await step(t, page, 'Load: the stored file is an entry of the Files list, which follows what is brought in and the type chosen, and it is chosen and loaded there', async () => {
     await press('button', 'Load 83B File');
     await waitForWindow(page, titles.load);
     const entry = await listEntry(page, 'Files', 'top.83B');
     assert.equal(entry.selected ?? false, false);
     assert.deepEqual(await names('Files'), ['top.83B']);
+
+    // A file brought in through the page while Load is up is listed at once.
+    assert.match(await bringIn(page, writeScratch('brought.83B', spriteFile(smileyRows))),
+                 /Brought in brought\.83B/);
+    const listsFiles = (wanted, what) => waitFor(
+      async () => JSON.stringify(await names('Files')) === JSON.stringify(wanted), `the Files list to hold ${what}`);
+    await listsFiles(['brought.83B', 'top.83B'], 'the sprite brought in');
+
+    // The file type chosen in its box, through the box's own list.
+    const choose = async (box, choice) => {
+      await press('combobox', box);
+      await chooseInList(page, box, choice);
+      await waitFor(async () => (await listEntries(page, box)) === null, `the list of ${box} to close`);
+      await accessibleNode(page, node => named('combobox', box)(node) && node.value === choice,
+                           `the box ${box} reading ${choice}`);
+    };
+    await choose('File type', 'All Files');
+    await listsFiles(['brought.83B', 'demo.asm', 'top.83B'], 'every file');
+    await choose('File type', '*.83B Files');
+    await listsFiles(['brought.83B', 'top.83B'], 'the sprites again');
+    // The drive list's entries are read and chosen the same way.
+    const drive = (await accessibleNode(page, named('combobox', 'Drive'), 'the drive box')).value;
+    assert.ok(drive, 'the drive box reads no drive');
+    await choose('Drive', drive);
+
     await chooseInList(page, 'Files', 'top.83B');
     await pathIs(`${home}/top.83B`, 'the chosen file\'s path');
     await press('button', 'Ok');
@@ -1053,8 +1083,8 @@ test('screen readers: names and paths that look like markup stay text', async t 
       await setNodeValue(await pathField(), typed);
       await press('button', ok);
       await waitForWindow(page, titles.error);
-      await accessibleNode(page, node => (node.value || node.name || '').includes(typed),
-                           'the Error box naming the path as typed');
+      await accessibleNode(page, node => node.role === 'StaticText' && node.name.includes(typed),
+                           'the Error box\'s text naming the path as typed');
       assert.deepEqual(await inserted(page), nothing);
       await pressErrorOk(page);
       await waitForWindowGone(page, titles.error);
