@@ -1,8 +1,8 @@
 #include "accessiblefactory.h"
 
 #include "comboboxaccessible.h"
-#include "namelistaccessible.h"
 #include "gridaccessible.h"
+#include "namelistaccessible.h"
 #include "textfieldaccessible.h"
 
 #include "app/textfield.h"
@@ -12,10 +12,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QAccessibleWidget>
 #include <QWidget>
 
 namespace {

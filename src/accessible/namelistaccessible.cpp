@@ -57,7 +57,7 @@ public:
             return state;
         state.selectable = true;
         state.focusable = true;
-        state.selected = list->selectionModel()->isSelected(index());
+        state.selected = isSelected();
         state.focused = list->hasFocus() && list->currentIndex() == index();
         state.invisible = !list->isVisible()
                 || !list->viewport()->rect().intersects(list->visualRect(index()));
@@ -87,14 +87,13 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!isValid() || !list->isEnabled() || !list->isVisible())
+        if (!takesActions())
             return {};
         return {pressAction(), toggleAction()};
     }
     void doAction(const QString &name) override
     {
-        // As the mouse does: on a disabled or hidden list, nothing.
-        if (!isValid() || !list->isEnabled() || !list->isVisible())
+        if (!takesActions())
             return;
         if (name == pressAction())
             press(index());
@@ -105,6 +104,8 @@ public:
 
 private:
     QModelIndex index() const { return list->model()->index(row, 0); }
+    // As the mouse does: on a disabled or hidden list, nothing.
+    bool takesActions() const { return isValid() && list->isEnabled() && list->isVisible(); }
 
     QPointer<QAbstractItemView> list;
     const int row;

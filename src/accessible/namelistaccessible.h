@@ -10,11 +10,12 @@
 class QAbstractItemView;
 class QModelIndex;
 
-// What a screen reader sees of the folder and file lists: a list of entries,
-// each named by its text and read as selected while it is. A reader's press
-// on an entry does what the list's user does to it with the mouse: `press`
-// is the double-click's work where it has one (a folder list opens the
-// folder) and a click's otherwise; the toggle is the click. The entries
+// What a screen reader sees of the folder and file lists and of a combo box's
+// popup list: a list of entries, each named by its text and read as selected
+// while it is. A reader's press on an entry does what the list's user does to
+// it: `press` is the double-click's work where it has one (a folder list
+// opens the folder) and a click's otherwise (in a popup list, the choice);
+// the toggle is the click. The entries
 // follow the list's rows, so they hold whatever it shows now. It is also a
 // table of one column, and a selection, as readers expect a list to be.
 class NameListAccessible : public QAccessibleWidget,

@@ -38,10 +38,13 @@ EM_JS(void, callWhenStoredFilesRead, (), {
         setTimeout(read, 0);
 });
 
-// What waits on the stored files: each call, with the object it belongs to.
-std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &waiting()
+// Calls to make later, each with the object it belongs to.
+using ContextCalls = std::vector<std::pair<QPointer<QObject>, std::function<void()>>>;
+
+// What waits on the stored files.
+ContextCalls &waiting()
 {
-    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> calls;
+    static ContextCalls calls;
     return calls;
 }
 
@@ -94,10 +97,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vandrelStoredFilesRead()
     }
 }
 
-// What follows the stored files: each call, with the object it belongs to.
-std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &followers()
+// What follows the stored files.
+ContextCalls &followers()
 {
-    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> calls;
+    static ContextCalls calls;
     return calls;
 }
 
