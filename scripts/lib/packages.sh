@@ -16,7 +16,12 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    # The project's scripts may run side by side (both cross Qts made at
+    # once): they take turns through one lock of their own, as apt-get update
+    # fails at once on another's lock, and apt waits for dpkg's lock too,
+    # which any other program may hold.
+    local lock=/var/cache/apt/vandrel-install.lock
+    as_root flock "$lock" apt-get update -qq -o DPkg::Lock::Timeout=600
+    as_root flock "$lock" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 }
