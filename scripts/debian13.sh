@@ -18,10 +18,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${VANDREL_DEBIAN13_ROOT:-/var/cache/vandrel/debian13}
 suite=trixie
 ready="$root/.vandrel-root-ready"
-clone=/work/vandrel
+# Where the root keeps its copy of the clone; scripts/reproducible.sh builds
+# in two others.
+clone=${VANDREL_DEBIAN13_CLONE:-/work/vandrel}
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=VANDREL_DEBIAN13_ROOT,VANDREL_DEBIAN_MIRROR "$0" "$@"
+    exec sudo --preserve-env=VANDREL_DEBIAN13_ROOT,VANDREL_DEBIAN_MIRROR,VANDREL_DEBIAN13_CLONE,SOURCE_DATE_EPOCH,VANDREL_SOURCE_COMMIT "$0" "$@"
 fi
 
 log() { echo "debian13: $*"; }
@@ -85,8 +87,11 @@ enter_root() {
 # Runs a command inside the root with a clean environment. It runs in the
 # background so that a signal reaches this script's trap at once, not only
 # when the command has ended.
+# The root's copy of the clone has no git: the build takes the commit and its
+# time, which every package carries, from here (cmake/reproducible.cmake).
 in_root() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        SOURCE_DATE_EPOCH="$source_date_epoch" VANDREL_SOURCE_COMMIT="$source_commit" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
         npm_config_cafile=/etc/ssl/certs/ca-certificates.crt "$@" &
@@ -160,6 +165,16 @@ copy_clone() {
     done
     rm -rf "$incoming"
 }
+
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+    source_date_epoch=$SOURCE_DATE_EPOCH
+elif git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
+    source_date_epoch=$(git -C "$here" log -1 --format=%ct HEAD)
+else
+    source_date_epoch=$(find "$here" \( -path "$here/build*" -o -path "$here/.git" \) -prune \
+        -o -type f -printf '%T@\n' | sort -n | tail -n 1 | cut -d. -f1)
+fi
+source_commit=${VANDREL_SOURCE_COMMIT:-$(git -C "$here" rev-parse HEAD 2>/dev/null || echo unknown)}
 
 started=$(date +%s)
 [ -f "$ready" ] || make_root

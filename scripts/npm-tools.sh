@@ -2,11 +2,13 @@
 # Installs the npm tools that the tests use into tools/node_modules, pinned,
 # and does nothing when the pinned versions are already there: asm80, the Z80
 # assembler, and puppeteer-core, which drives Debian's own Chromium for the
-# browser pass (it downloads no browser).
+# browser pass (it downloads no browser), and the CycloneDX library with the
+# JSON schema validator it uses, which checks the bills of materials.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-pinned=(asm80@1.11.14 puppeteer-core@26.1.0)
+pinned=(asm80@1.11.14 puppeteer-core@26.1.0 @cyclonedx/cyclonedx-library@10.5.1 ajv@8.21.0
+        ajv-formats@3.0.1 ajv-formats-draft2019@1.6.1)
 
 missing=()
 for package in "${pinned[@]}"; do

@@ -7,7 +7,8 @@
 # usage: web.sh package   the site into build-web/site/ and its zip into build-web/packages/
 #        web.sh serve [PORT]
 #                         serves build-web/site/ on localhost (8083 unless PORT says)
-#        web.sh check     the same as package, then the model tests built for the browser,
+#        web.sh check     the same as package, then the zip's checksums and the bill of
+#                         materials checked, and the model tests built for the browser,
 #                         under node (what CI runs)
 #        web.sh test      the same as check, then the browser pass in Debian's headless
 #                         Chromium
@@ -25,7 +26,7 @@ mode=${1:-}
 . "$here/scripts/lib/qtconsumer.sh"
 
 root=${VANDREL_DEBIAN13_ROOT:-/var/cache/vandrel/debian13}
-clone=/work/vandrel
+clone=${VANDREL_DEBIAN13_CLONE:-/work/vandrel}
 host_packages=(debootstrap debian-archive-keyring zip unzip python3)
 test_packages=(chromium npm fonts-dejavu-core)
 
@@ -39,6 +40,20 @@ build_in_root() {
     rm -rf "$out/site" "$out/packages"
     mkdir -p "$out"
     cp -r "$root$clone/build-web/site" "$root$clone/build-web/packages" "$out/"
+}
+
+# The checksums beside the zip check it, the zip holds exactly the site, and
+# the site's bill of materials names every file in it.
+check_downloads() {
+    local unpacked
+    install_missing npm
+    bash "$here/scripts/npm-tools.sh"
+    (cd "$out/packages" && sha256sum --strict -c SHA256SUMS)
+    unpacked=$(mktemp -d)
+    unzip -q "$out"/packages/vandrel-*-web.zip -d "$unpacked"
+    diff -r "$out/site" "$unpacked" || { rm -rf "$unpacked"; log "the zip is not the site"; exit 1; }
+    rm -rf "$unpacked"
+    node "$here/tests/packaging/checkbom.mjs" "$out/site/vandrel.cdx.json" "$out/site" web
 }
 
 case "$mode" in
@@ -81,11 +96,13 @@ serve)
 check)
     install_missing "${host_packages[@]}"
     build_in_root tests
+    check_downloads
     bash "$here/scripts/debian13.sh" "bash scripts/web.sh modeltests"
     ;;
 test)
     install_missing "${host_packages[@]}" "${test_packages[@]}"
     build_in_root tests
+    check_downloads
     bash "$here/scripts/debian13.sh" "bash scripts/web.sh modeltests"
     # The export's download is assembled and run by the host's democheck.
     bash "$here/scripts/setup.sh" packages

@@ -28,7 +28,11 @@ set_target_properties(vandrel PROPERTIES WIN32_EXECUTABLE ON)
 # information goes into NAME.debug in the symbols package, and the stripped
 # file carries a debug link naming that file with its checksum, so a crash on
 # a user's machine can still be read against the exact build it came from.
+# objcopy stamps each file it writes with SOURCE_DATE_EPOCH where it is set,
+# with the time now where not: given the build's own time, the same commit
+# always gives the same files.
 find_program(VANDREL_OBJCOPY NAMES ${CMAKE_OBJCOPY} x86_64-w64-mingw32-objcopy REQUIRED)
+set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VANDREL_SOURCE_DATE_EPOCH} ${VANDREL_OBJCOPY})
 set(shipped_folder ${CMAKE_CURRENT_BINARY_DIR}/shipped)
 set(symbols_folder ${CMAKE_CURRENT_BINARY_DIR}/symbols)
 set(shipped_files "")
@@ -41,8 +45,8 @@ function(vandrel_ship target file name destination)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${shipped_folder}/${destination}
         COMMAND ${CMAKE_COMMAND} -E make_directory
             ${symbols_folder}/vandrel-${PROJECT_VERSION}-win64/${destination}
-        COMMAND ${VANDREL_OBJCOPY} --only-keep-debug ${file} ${debug}
-        COMMAND ${VANDREL_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} ${file} ${shipped}
+        COMMAND ${objcopy} --only-keep-debug ${file} ${debug}
+        COMMAND ${objcopy} --strip-all --add-gnu-debuglink=${debug} ${file} ${shipped}
         DEPENDS ${target} ${file}
         COMMENT "Stripping ${name}"
         VERBATIM)
@@ -78,6 +82,7 @@ endif()
 
 # The MinGW runtime that the program and Qt import, from the compiler that
 # built them.
+set(runtime_files "")
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
         OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -85,6 +90,7 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
         message(FATAL_ERROR "The MinGW runtime ${dll} is not where ${CMAKE_CXX_COMPILER} says")
     endif()
     vandrel_ship("" ${found} ${dll} .)
+    list(APPEND runtime_files ${found})
 endforeach()
 add_custom_target(vandrel_shipped ALL DEPENDS ${shipped_files})
 
@@ -93,11 +99,22 @@ add_custom_target(vandrel_shipped ALL DEPENDS ${shipped_files})
 # where a debugger follows the debug link. scripts/windows.sh packs it after
 # CPack, into the same folder.
 set(symbols_zip ${PROJECT_BINARY_DIR}/packages/vandrel-${PROJECT_VERSION}-win64-symbols.zip)
+# Its own bill of materials (described below, with the Qt's) lies beside the
+# .debug files, under a name that leaves the program's bill as it is when the
+# two are unpacked together.
+include(bom.cmake)
+set(symbols_top ${symbols_folder}/vandrel-${PROJECT_VERSION}-win64)
 add_custom_target(vandrel_symbols_zip
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${symbols_zip}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${symbols_zip} --format=zip vandrel-${PROJECT_VERSION}-win64
-    WORKING_DIRECTORY ${symbols_folder}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VANDREL_SOURCE_DATE_EPOCH}
+        ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
+        ${CMAKE_CURRENT_BINARY_DIR}/bom-windows-symbols.json ${symbols_top}
+        ${symbols_top}/vandrel-symbols.cdx.json
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VANDREL_SOURCE_DATE_EPOCH}
+        ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py folder ${symbols_zip}
+        ${symbols_top} vandrel-${PROJECT_VERSION}-win64
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_BINARY_DIR}/packages
+        -P ${PROJECT_SOURCE_DIR}/packaging/sha256sums.cmake
     DEPENDS vandrel_shipped
     COMMENT "Packing the debugging information"
     VERBATIM)
@@ -124,6 +141,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR
     ${CMAKE_CURRENT_BINARY_DIR}/Qt-LICENSE-LGPL-3.0.txt DESTINATION .)
 
 set(CPACK_GENERATOR NSIS ZIP)
+find_program(VANDREL_MAKENSIS makensis REQUIRED)
 set(CPACK_PACKAGE_NAME vandrel)
 set(CPACK_PACKAGE_VENDOR "The Vandrel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -142,7 +160,9 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Vandrel)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # A 64-bit setup program for a 64-bit program: it sees the 64-bit Program
 # Files and registry, and runs where no 32-bit subsystem is installed.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The installed files take the time they are installed at: a setup program
+# that stored each file's time would change with every build.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
 set(CPACK_NSIS_PACKAGE_NAME Vandrel)
 set(CPACK_NSIS_DISPLAY_NAME Vandrel)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
@@ -153,4 +173,14 @@ set(CPACK_NSIS_MUI_UNIICON ${VANDREL_ICO})
 set(CPACK_NSIS_MODIFY_PATH OFF)
 # One stream over all files compresses the libraries' shared strings once.
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+# The bill of materials lies beside the program, in the setup program's files
+# and the zip's alike.
+vandrel_bom_description(windows ${CMAKE_CURRENT_BINARY_DIR}/bom-windows.json QT
+    RUNTIME ${runtime_files}
+    TOOLS "the C++ compiler" ${CMAKE_CXX_COMPILER} "the setup program" ${VANDREL_MAKENSIS}
+        "the program files' stripping" ${VANDREL_OBJCOPY} "the build system" ${CMAKE_COMMAND})
+vandrel_cpack_bill(${CMAKE_CURRENT_BINARY_DIR}/bom-windows.json vandrel.cdx.json)
+vandrel_bom_description(windows-symbols ${CMAKE_CURRENT_BINARY_DIR}/bom-windows-symbols.json QT
+    TOOLS "the C++ compiler" ${CMAKE_CXX_COMPILER} "the debugging information's copy"
+        ${VANDREL_OBJCOPY})
 include(CPack)

@@ -3,7 +3,7 @@
 # a .deb, started on an X server of its own. Everything is written into a
 # temporary folder that is removed at the end.
 #
-# usage: installcheck.sh files|validate|starts|deb|lintian|hidpi BUILD_DIR APP_ID "ICON_SIZES" [GRIDPIXELS]
+# usage: installcheck.sh files|validate|starts|deb|bom|lintian|hidpi BUILD_DIR APP_ID "ICON_SIZES" [GRIDPIXELS]
 set -euo pipefail
 
 mode=$1 build=$2 id=$3 sizes=$4 gridpixels=${5:-}
@@ -203,6 +203,18 @@ deb)
     done < <(expected_files)
     grep -Eq '^-rwxr-xr-x .* \./usr/bin/vandrel$' <<<"$contents" \
         || fail "usr/bin/vandrel is not executable in the package"
+    ;;
+bom)
+    # The checksums beside the package check it, and the bill of materials in
+    # it names every file it holds, with its SHA-256, and the packages it
+    # depends on.
+    build_deb
+    (cd "$work/packages" && sha256sum --strict -c SHA256SUMS) \
+        || fail "SHA256SUMS beside the package does not check it"
+    [ "$(wc -l <"$work/packages/SHA256SUMS")" -eq 1 ] || fail "SHA256SUMS names more than the package"
+    dpkg-deb -x "$deb" "$work/unpacked"
+    node "$srcdir/tests/packaging/checkbom.mjs" "$work/unpacked/usr/share/doc/vandrel/vandrel.cdx.json" \
+        "$work/unpacked" deb || fail "the package's bill of materials does not hold"
     ;;
 lintian)
     build_deb

@@ -30,9 +30,18 @@ wine "$setup" /S
 wineserver -w
 for file in vandrel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
             styles/qwindowsvistastyle.dll libstdc++-6.dll LICENSE.txt Qt-LICENSE-LGPL-3.0.txt \
-            Qt-SOURCE.txt Uninstall.exe; do
+            Qt-SOURCE.txt vandrel.cdx.json Uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the setup program installed no $file in Program Files\\Vandrel"
 done
+# The bill of materials names every file installed, as the setup program
+# carries it; the uninstaller, which the setup program writes, is no file of it.
+bill_check="$(dirname "$installed")/vandrel-bill-check"
+rm -rf "$bill_check"
+cp -r "$installed" "$bill_check"
+rm "$bill_check/Uninstall.exe"
+node "$here/tests/packaging/checkbom.mjs" "$bill_check/vandrel.cdx.json" "$bill_check" windows \
+    || fail "the installed program's bill of materials does not hold"
+rm -rf "$bill_check"
 shortcuts | grep -q '/Vandrel\.lnk$' || fail "no Start menu shortcut named Vandrel: $(shortcuts)"
 listed || fail "Vandrel is not in the system's programs list"
 log "installed into Program Files\\Vandrel, with a Start menu shortcut and a programs-list entry"

@@ -35,8 +35,12 @@ mkdir -p "$work"
 # The check must also see a library that is gone and a file left unstripped,
 # and the symbols zip must hold the debugging information of every file
 # shipped, named by its debug link.
+# The checksums beside the packages check them all, and each zip's bill of
+# materials names every file it holds.
+(cd "$build/packages" && sha256sum --strict -c SHA256SUMS)
 unzip -q "$zip" -d "$work/unpacked"
 folder=$(ls -d "$work"/unpacked/*/)
+node "$here/tests/packaging/checkbom.mjs" "$folder/vandrel.cdx.json" "$folder" windows
 bash "$here/tests/windows/importcheck.sh" "$folder"
 cp -r "$folder" "$work/incomplete"
 rm "$work/incomplete/libwinpthread-1.dll"
@@ -52,6 +56,10 @@ if bash "$here/tests/windows/importcheck.sh" "$work/unstripped" >/dev/null; then
 fi
 rm -rf "$work/incomplete" "$work/unstripped"
 symbols=$(ls "$build"/packages/vandrel-*-win64-symbols.zip)
+unzip -q "$symbols" -d "$work/symbols"
+node "$here/tests/packaging/checkbom.mjs" "$work"/symbols/*/vandrel-symbols.cdx.json \
+    "$work"/symbols/*/ windows-symbols
+rm -rf "$work/symbols"
 unzip -q "$symbols" -d "$work/unpacked"
 python3 "$here/tests/windows/symbolscheck.py" "$folder"
 

@@ -1,0 +1,101 @@
+# The bill of materials that every download carries (packaging/bom.py writes
+# it from what the build knows) and the checksums beside the downloads.
+find_program(VANDREL_PYTHON NAMES python3 REQUIRED)
+
+function(vandrel_json_string out value)
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+# vandrel_bom_description(DOWNLOAD FILE [QT] [DEBIAN_BINARY path]
+#                         [RUNTIME file...] [TOOLS role command ...])
+# writes FILE, what bom.py reads for the download named DOWNLOAD: QT where the
+# download carries the Qt that the build links (its version, its Debian source
+# and the patches, as qtpatches.cmake found them), DEBIAN_BINARY the program
+# whose libraries name a Debian package's dependencies, RUNTIME the libraries
+# shipped from Debian packages, TOOLS what built it.
+function(vandrel_bom_description download file)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "QT" "DEBIAN_BINARY" "RUNTIME;TOOLS")
+    set(json "{}")
+    foreach(field download description licence commit version)
+        set(value_download ${download})
+        set(value_description "${PROJECT_DESCRIPTION}")
+        set(value_licence MIT)
+        set(value_commit ${VANDREL_SOURCE_COMMIT})
+        set(value_version ${PROJECT_VERSION})
+        vandrel_json_string(quoted "${value_${field}}")
+        string(JSON json SET "${json}" ${field} "${quoted}")
+    endforeach()
+    string(JSON json SET "${json}" epoch ${VANDREL_SOURCE_DATE_EPOCH})
+    if(arg_QT)
+        set(qt "{}")
+        vandrel_json_string(quoted "${VANDREL_QT_VERSION}")
+        string(JSON qt SET "${qt}" version "${quoted}")
+        vandrel_json_string(quoted "${VANDREL_QT_SOURCE_VERSION}")
+        string(JSON qt SET "${qt}" sourceVersion "${quoted}")
+        vandrel_json_string(quoted "${VANDREL_QT_PATCH_FOLDER}")
+        string(JSON qt SET "${qt}" patchFolder "${quoted}")
+        string(JSON qt SET "${qt}" patches "[]")
+        set(index 0)
+        foreach(patch IN LISTS VANDREL_QT_PATCH_FILES)
+            vandrel_json_string(quoted "${patch}")
+            string(JSON qt SET "${qt}" patches ${index} "${quoted}")
+            math(EXPR index "${index} + 1")
+        endforeach()
+        string(JSON json SET "${json}" qt "${qt}")
+    endif()
+    if(arg_DEBIAN_BINARY)
+        vandrel_json_string(quoted "${arg_DEBIAN_BINARY}")
+        string(JSON json SET "${json}" debianBinary "${quoted}")
+    endif()
+    string(JSON json SET "${json}" runtime "[]")
+    set(index 0)
+    foreach(runtime IN LISTS arg_RUNTIME)
+        vandrel_json_string(quoted "${runtime}")
+        string(JSON json SET "${json}" runtime ${index} "${quoted}")
+        math(EXPR index "${index} + 1")
+    endforeach()
+    string(JSON json SET "${json}" tools "[]")
+    set(index 0)
+    while(arg_TOOLS)
+        list(POP_FRONT arg_TOOLS role command)
+        vandrel_json_string(role "${role}")
+        vandrel_json_string(command "${command}")
+        string(JSON json SET "${json}" tools ${index} "{\"role\": ${role}, \"command\": ${command}}")
+        math(EXPR index "${index} + 1")
+    endwhile()
+    file(WRITE ${file} "${json}\n")
+endfunction()
+
+# vandrel_cpack_bill(DESCRIPTION BILL): CPack writes the bill into each package
+# it makes, at BILL in the package's folder, once its files are staged, and
+# SHA256SUMS beside the packages once they are made.
+function(vandrel_cpack_bill description bill)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/cpackbill.cmake)
+    file(WRITE ${script} "# Written by packaging/bom.cmake.
+execute_process(COMMAND \"${VANDREL_PYTHON}\" \"${PROJECT_SOURCE_DIR}/packaging/bom.py\"
+    \"${description}\" \"\${CPACK_TEMPORARY_DIRECTORY}\" \"\${CPACK_TEMPORARY_DIRECTORY}/${bill}\"
+    COMMAND_ERROR_IS_FATAL ANY)
+")
+    set(sums ${CMAKE_CURRENT_BINARY_DIR}/cpacksums.cmake)
+    file(WRITE ${sums} "# Written by packaging/bom.cmake.
+# A zip is written anew by packaging/reprozip.py: CPack's carries local times
+# and the modes and order of the files on disk.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+    if(package MATCHES \"[.]zip$\")
+        execute_process(COMMAND \"${VANDREL_PYTHON}\"
+            \"${PROJECT_SOURCE_DIR}/packaging/reprozip.py\" repack \${package}
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+endforeach()
+set(FOLDER \"\${CPACK_PACKAGE_DIRECTORY}\")
+set(PACKAGES \${CPACK_PACKAGE_FILES})
+include(\"${PROJECT_SOURCE_DIR}/packaging/sha256sums.cmake\")
+")
+    set(CPACK_PRE_BUILD_SCRIPTS ${script} PARENT_SCOPE)
+    set(CPACK_POST_BUILD_SCRIPTS ${sums} PARENT_SCOPE)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/cpackproject.cmake.in
+        ${CMAKE_CURRENT_BINARY_DIR}/cpackproject.cmake @ONLY)
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpackproject.cmake PARENT_SCOPE)
+endfunction()
