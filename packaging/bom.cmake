@@ -81,11 +81,16 @@ execute_process(COMMAND \"${VANDREL_PYTHON}\" \"${PROJECT_SOURCE_DIR}/packaging/
     set(sums ${CMAKE_CURRENT_BINARY_DIR}/cpacksums.cmake)
     file(WRITE ${sums} "# Written by packaging/bom.cmake.
 # A zip is written anew by packaging/reprozip.py: CPack's carries local times
-# and the modes and order of the files on disk.
+# and the modes and order of the files on disk. A .deb's members take the
+# modes dpkg-deb gives them, not the umask's.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(package MATCHES \"[.]zip$\")
         execute_process(COMMAND \"${VANDREL_PYTHON}\"
             \"${PROJECT_SOURCE_DIR}/packaging/reprozip.py\" repack \${package}
+            COMMAND_ERROR_IS_FATAL ANY)
+    elseif(package MATCHES \"[.]deb$\")
+        execute_process(COMMAND \"${VANDREL_PYTHON}\"
+            \"${PROJECT_SOURCE_DIR}/packaging/armodes.py\" \${package}
             COMMAND_ERROR_IS_FATAL ANY)
     endif()
 endforeach()
