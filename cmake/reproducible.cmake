@@ -61,15 +61,19 @@ if(git_dir)
 endif()
 
 # The debugging information and __FILE__ name the sources under one fixed
-# folder, not the folder this clone happens to be in; a debugger finds them
-# with "set substitute-path /usr/src/vandrel-VERSION /path/to/the/clone".
-# A build folder outside the sources gets a fixed name of its own. The two
-# never overlap, so the order that a compiler applies them in does not matter.
+# folder, not the folder this clone happens to be in, and the build folder,
+# whatever its name and wherever it is, under another; a debugger finds the
+# sources with "set substitute-path /usr/src/vandrel-VERSION /path/to/the/clone".
+# Where the build folder lies inside the sources both maps match its files:
+# GCC applies the last map that matches, Clang the first, so the build
+# folder's goes where each compiler takes it.
 set(VANDREL_SOURCE_MAP /usr/src/vandrel-${PROJECT_VERSION})
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=${VANDREL_SOURCE_MAP})
-string(FIND "${PROJECT_BINARY_DIR}/" "${PROJECT_SOURCE_DIR}/" inside)
-if(NOT inside EQUAL 0)
-    add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=${VANDREL_SOURCE_MAP}-build)
+set(source_map -ffile-prefix-map=${PROJECT_SOURCE_DIR}=${VANDREL_SOURCE_MAP})
+set(build_map -ffile-prefix-map=${PROJECT_BINARY_DIR}=${VANDREL_SOURCE_MAP}-build)
+if(CMAKE_CXX_COMPILER_ID MATCHES Clang)
+    add_compile_options(${build_map} ${source_map})
+else()
+    add_compile_options(${source_map} ${build_map})
 endif()
 
 # Folders made by an install or a package are 0755, whatever the umask.
