@@ -20,6 +20,8 @@ import time
 import urllib.parse
 import uuid
 
+from reprozip import files_under
+
 
 def run(*command):
     return subprocess.run(command, capture_output=True, text=True).stdout.strip()
@@ -72,14 +74,9 @@ def sha256(path):
 
 
 def shipped_files(folder, bill):
-    files = []
-    for top, dirs, names in os.walk(folder):
-        dirs.sort()
-        for name in names:
-            path = os.path.join(top, name)
-            if os.path.abspath(path) != os.path.abspath(bill):
-                files.append(path)
-    return sorted(files, key=lambda p: os.path.relpath(p, folder).encode())
+    """Every file under FOLDER but the bill, relative to it, in byte order."""
+    return [name for name in files_under(folder)[0]
+            if os.path.abspath(os.path.join(folder, name)) != os.path.abspath(bill)]
 
 
 def debian_depends(binary):
@@ -172,10 +169,9 @@ def main(description_path, folder, bill):
             {"description": "builds the download: " + tool["role"]}))
 
     files = []
-    for path in shipped_files(folder, bill):
-        name = os.path.relpath(path, folder).replace(os.sep, "/")
+    for name in shipped_files(folder, bill):
         files.append({"type": "file", "bom-ref": "file:" + name, "name": name,
-                      "hashes": [{"alg": "SHA-256", "content": sha256(path)}]})
+                      "hashes": [{"alg": "SHA-256", "content": sha256(os.path.join(folder, name))}]})
     components.extend(files)
 
     identity = hashlib.sha256(json.dumps([program, components], sort_keys=True).encode())

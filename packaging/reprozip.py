@@ -48,19 +48,27 @@ def write(path, entries):
     os.replace(temporary, path)
 
 
-def from_folder(folder, prefix):
-    entries = []
+def files_under(folder):
+    """The files under FOLDER, as paths relative to it with "/" between
+    names, in byte order; and the folders that hold nothing, the same way."""
+    files, empty = [], []
     for top, dirs, names in os.walk(folder):
-        dirs.sort()
-        for name in names:
-            full = os.path.join(top, name)
-            relative = os.path.relpath(full, folder).replace(os.sep, "/")
-            with open(full, "rb") as stream:
-                entries.append(((prefix + "/" if prefix else "") + relative, stream.read()))
+        relative = os.path.relpath(top, folder).replace(os.sep, "/")
+        files.extend(name if relative == "." else relative + "/" + name for name in names)
         if not names and not dirs and top != folder:
-            relative = os.path.relpath(top, folder).replace(os.sep, "/")
-            entries.append(((prefix + "/" if prefix else "") + relative + "/", None))
-    return entries
+            empty.append(relative)
+    order = lambda name: name.encode()
+    return sorted(files, key=order), sorted(empty, key=order)
+
+
+def from_folder(folder, prefix):
+    files, empty = files_under(folder)
+    named = lambda name: (prefix + "/" if prefix else "") + name
+    entries = []
+    for name in files:
+        with open(os.path.join(folder, name), "rb") as stream:
+            entries.append((named(name), stream.read()))
+    return entries + [(named(name) + "/", None) for name in empty]
 
 
 def from_zip(path):
