@@ -9,17 +9,31 @@
 # run fails. The cross builds take the cached Qts (scripts/windows-qt.sh,
 # scripts/web-qt.sh), whose own files are compared as they ship.
 #
-# usage: reproducible.sh [deb] [windows] [web]     (all three when none is named)
+# With --first-here the first build of each is the one this clone has made
+# already, as its passes leave it (build/, build-windows/, build-web/, under
+# the conditions they ran in): CI compares its own builds, tests and all, with
+# one made anew, which proves the same at half the cost.
+#
+# usage: reproducible.sh [--first-here] [deb] [windows] [web]
+#                                        (all three when none is named)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$here/scripts/lib/packages.sh"
 log() { echo "reproducible: $*"; }
 
+first_here=0
+if [ "${1:-}" = --first-here ]; then
+    first_here=1
+    shift
+fi
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(deb windows web)
 for kind in "${kinds[@]}"; do
-    case "$kind" in deb|windows|web) ;; *) echo "usage: $0 [deb] [windows] [web]" >&2; exit 2;; esac
+    case "$kind" in
+    deb|windows|web) ;;
+    *) echo "usage: $0 [--first-here] [deb] [windows] [web]" >&2; exit 2 ;;
+    esac
 done
 
 install_missing git locales diffoscope-minimal tzdata
@@ -81,10 +95,31 @@ build() {
     esac
 }
 
+# here KIND: this clone's own packages of KIND, as its build left them.
+here_built() {
+    local kind=$1
+    case "$kind" in
+    deb)
+        [ -f "$here/build/CPackConfig.cmake" ] || { log "no build/ here to compare"; exit 1; }
+        (cd "$here/build" && cpack --config CPackConfig.cmake -B "$work/here-deb" >/dev/null) \
+            || { log "cpack failed in build/"; exit 1; }
+        rm -rf "$work/here-deb/_CPack_Packages"
+        echo "$work/here-deb"
+        ;;
+    windows) echo "$here/build-windows/packages" ;;
+    web) echo "$here/build-web/packages" ;;
+    esac
+}
+
 status=0
 for kind in "${kinds[@]}"; do
     started=$SECONDS
-    a=$(build first "$kind")
+    if [ "$first_here" = 1 ]; then
+        a=$(here_built "$kind")
+        [ -f "$a/SHA256SUMS" ] || { log "$kind: nothing built here to compare in $a"; exit 1; }
+    else
+        a=$(build first "$kind")
+    fi
     b=$(build second "$kind")
     files_a=$(cd "$a" && find . -maxdepth 1 -type f | sort)
     files_b=$(cd "$b" && find . -maxdepth 1 -type f | sort)
@@ -99,7 +134,9 @@ for kind in "${kinds[@]}"; do
         if ! cmp -s "$a/$file" "$b/$file"; then
             same=0
             log "$kind: ${file#./} differs between the two builds; diffoscope says:"
-            diffoscope --no-progress --text - --max-text-report-size 200000 "$a/$file" "$b/$file" || true
+            # Its first lines name what differs; a binary's hex dump can run on
+            # for a million more.
+            { diffoscope --no-progress --text - "$a/$file" "$b/$file" || true; } | head -n 400
         fi
     done <<<"$files_a"
     if [ "$same" = 1 ]; then
