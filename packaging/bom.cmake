@@ -1,6 +1,13 @@
 # The bill of materials that every download carries (packaging/bom.py writes
 # it from what the build knows) and the checksums beside the downloads.
-find_program(VANDREL_PYTHON NAMES python3 REQUIRED)
+# Packing needs python3; building and running the program do not, so a
+# desktop build without it stops only at cpack. The cross builds' scripts
+# install it. Debian's own comes first: the zips' bytes are its zlib's.
+find_program(VANDREL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(VANDREL_PYTHON python3)
+if(NOT VANDREL_PYTHON AND (WIN32 OR EMSCRIPTEN))
+    message(FATAL_ERROR "The packages' bill of materials needs python3")
+endif()
 
 function(vandrel_json_string out value)
     string(REPLACE "\\" "\\\\" value "${value}")
@@ -76,6 +83,9 @@ endfunction()
 function(vandrel_cpack_bill description bill)
     set(script ${CMAKE_CURRENT_BINARY_DIR}/cpackbill.cmake)
     file(WRITE ${script} "# Written by packaging/bom.cmake.
+if(NOT EXISTS \"${VANDREL_PYTHON}\")
+    message(FATAL_ERROR \"Packing needs python3, for the bill of materials: install it and configure again\")
+endif()
 execute_process(COMMAND \"${VANDREL_PYTHON}\" \"${PROJECT_SOURCE_DIR}/packaging/bom.py\"
     \"${description}\" \"\${CPACK_TEMPORARY_DIRECTORY}\" \"\${CPACK_TEMPORARY_DIRECTORY}/${bill}\"
     COMMAND_ERROR_IS_FATAL ANY)

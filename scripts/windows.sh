@@ -18,7 +18,7 @@ mode=${1:-}
 . "$here/scripts/lib/qtconsumer.sh"
 
 packages=(cmake ninja-build qt6-base-dev dpkg-dev xz-utils g++-mingw-w64-x86-64-posix
-          binutils-mingw-w64-x86-64 nsis zip unzip)
+          binutils-mingw-w64-x86-64 nsis zip unzip python3)
 # Wine shows programs the host's fonts too: DejaVu Sans and Lohit Devanagari
 # give the file-name tests Arabic and Devanagari letters to shape.
 test_packages=(wine wine64 xvfb xdotool x11-utils fonts-dejavu-core fonts-lohit-deva)
