@@ -48,11 +48,13 @@ def debian_package(path):
 
 
 def package_named(name):
-    said = run("dpkg-query", "-W", "-f=${Package}\t${Version}\t${Architecture}", name)
+    said = run("dpkg-query", "-W", "-f=${Package}\t${Version}\t${Architecture}\t${Provides}\n", name)
     if not said:
         return None
-    package, version, architecture = said.splitlines()[0].split("\t")
-    return {"name": package.split(":")[0], "version": version, "arch": architecture}
+    # An empty Provides leaves no field behind the last tab.
+    package, version, architecture, provides = (said.splitlines()[0].split("\t") + [""])[:4]
+    return {"name": package.split(":")[0], "version": version, "arch": architecture,
+            "provides": provides}
 
 
 def purl(package, architecture=None):
@@ -154,10 +156,15 @@ def main(description_path, folder, bill):
             if package is None:
                 sys.exit("bom: the depended-on package %s is not installed" % name)
             ref = "depends:" + name
+            properties = [{"name": "vandrel:debian-depends", "value": entry}]
+            # Debian 13 renamed some libraries (libqt6core6t64), which
+            # provide their old names.
+            if package["provides"]:
+                properties.append({"name": "vandrel:debian-provides", "value": package["provides"]})
             components.append(component_of_package(
                 package, "library", "required", ref,
                 {"description": "a Debian package this package depends on",
-                 "properties": [{"name": "vandrel:debian-depends", "value": entry}]}))
+                 "properties": properties}))
             depends.append(ref)
 
     for tool in described.get("tools", []):

@@ -65,8 +65,13 @@ check(tools.some((t) => /compiler/.test(t.description ?? "") && t.purl?.startsWi
       "the bill names no compiler that built the download, by its Debian package");
 
 if (kind === "deb") {
+    // A package counts by its name or by one it provides (Debian 13's
+    // libqt6core6t64 provides libqt6core6), as dpkg takes it.
+    const provides = (c) => (c.properties ?? []).filter((p) => p.name === "vandrel:debian-provides")
+        .flatMap((p) => p.value.split(",").map((e) => e.trim().split(/[ (]/)[0]));
+    const depends = components.filter((c) => c["bom-ref"]?.startsWith("depends:"));
     for (const name of ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6", "libstdc++6"]) {
-        const c = byRef.get("depends:" + name);
+        const c = depends.find((d) => d.name === name || provides(d).includes(name));
         check(c?.purl?.startsWith(`pkg:deb/`) && c.version, `the bill does not name the dependency ${name}`);
     }
 } else {
