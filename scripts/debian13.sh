@@ -88,7 +88,7 @@ enter_root() {
 # background so that a signal reaches this script's trap at once, not only
 # when the command has ended.
 # The root's copy of the clone has no git: the build takes the commit and its
-# time, which every package carries, from here (cmake/reproducible.cmake).
+# time, which every package carries, from here (cmake/sourcedate.cmake).
 in_root() {
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         SOURCE_DATE_EPOCH="$source_date_epoch" VANDREL_SOURCE_COMMIT="$source_commit" \
@@ -166,15 +166,9 @@ copy_clone() {
     rm -rf "$incoming"
 }
 
-if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
-    source_date_epoch=$SOURCE_DATE_EPOCH
-elif git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
-    source_date_epoch=$(git -C "$here" log -1 --format=%ct HEAD)
-else
-    source_date_epoch=$(find "$here" \( -path "$here/build*" -o -path "$here/.git" \) -prune \
-        -o -type f -printf '%T@\n' | sort -n | tail -n 1 | cut -d. -f1)
-fi
-source_commit=${VANDREL_SOURCE_COMMIT:-$(git -C "$here" rev-parse HEAD 2>/dev/null || echo unknown)}
+read -r source_date_epoch source_commit \
+    < <(cmake -DSOURCE_DIR="$here" -P "$here/cmake/sourcedate.cmake") \
+    || { echo "debian13: the sources' commit and time are not known" >&2; exit 1; }
 
 started=$(date +%s)
 [ -f "$ready" ] || make_root

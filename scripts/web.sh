@@ -27,7 +27,8 @@ mode=${1:-}
 
 root=${VANDREL_DEBIAN13_ROOT:-/var/cache/vandrel/debian13}
 clone=${VANDREL_DEBIAN13_CLONE:-/work/vandrel}
-host_packages=(debootstrap debian-archive-keyring zip unzip python3)
+# cmake tells the root the commit and its time (scripts/debian13.sh).
+host_packages=(debootstrap debian-archive-keyring zip unzip python3 cmake git)
 test_packages=(chromium npm fonts-dejavu-core)
 
 log() { echo "web: $*"; }

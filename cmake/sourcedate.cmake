@@ -1,0 +1,59 @@
+# The time and the commit that a build of the sources in SOURCE_DIR carries:
+#   VANDREL_SOURCE_DATE_EPOCH  SOURCE_DATE_EPOCH where it is set, else the time
+#                              of the commit checked out, else (a source tree
+#                              with no git) the time of its newest file, the
+#                              folders that git ignores left out
+#   VANDREL_SOURCE_COMMIT      VANDREL_SOURCE_COMMIT where it is set, else
+#                              git's HEAD, else "unknown"
+#   VANDREL_SOURCE_GIT_DIR     the clone's git folder, or nothing
+# Included by cmake/reproducible.cmake when a build is configured; run as
+# "cmake -DSOURCE_DIR=... -P sourcedate.cmake" it prints "EPOCH COMMIT", which
+# scripts/debian13.sh hands to its root, whose copy of the clone has no git.
+
+find_program(VANDREL_GIT git)
+set(VANDREL_SOURCE_GIT_DIR "")
+if(VANDREL_GIT)
+    execute_process(COMMAND ${VANDREL_GIT} -C ${SOURCE_DIR} rev-parse --absolute-git-dir
+        OUTPUT_VARIABLE VANDREL_SOURCE_GIT_DIR OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+        RESULT_VARIABLE failed)
+    if(failed)
+        set(VANDREL_SOURCE_GIT_DIR "")
+    endif()
+endif()
+
+if(DEFINED ENV{VANDREL_SOURCE_COMMIT})
+    set(VANDREL_SOURCE_COMMIT $ENV{VANDREL_SOURCE_COMMIT})
+elseif(VANDREL_SOURCE_GIT_DIR)
+    execute_process(COMMAND ${VANDREL_GIT} -C ${SOURCE_DIR} rev-parse HEAD
+        OUTPUT_VARIABLE VANDREL_SOURCE_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE)
+else()
+    set(VANDREL_SOURCE_COMMIT unknown)
+endif()
+
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(VANDREL_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+elseif(VANDREL_SOURCE_GIT_DIR)
+    execute_process(COMMAND ${VANDREL_GIT} -C ${SOURCE_DIR} log -1 --format=%ct HEAD
+        OUTPUT_VARIABLE VANDREL_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
+else()
+    file(GLOB_RECURSE sources LIST_DIRECTORIES false ${SOURCE_DIR}/*)
+    set(VANDREL_SOURCE_DATE_EPOCH 0)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "^${SOURCE_DIR}/(build[^/]*/|\\.git/|tools/node_modules/)")
+            continue()
+        endif()
+        file(TIMESTAMP ${source} stamp "%s" UTC)
+        if(stamp GREATER VANDREL_SOURCE_DATE_EPOCH)
+            set(VANDREL_SOURCE_DATE_EPOCH ${stamp})
+        endif()
+    endforeach()
+endif()
+if(NOT VANDREL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not "
+        "\"${VANDREL_SOURCE_DATE_EPOCH}\"")
+endif()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo
+        "${VANDREL_SOURCE_DATE_EPOCH} ${VANDREL_SOURCE_COMMIT}")
+endif()
