@@ -65,7 +65,6 @@ include(bom.cmake)
 vandrel_bom_description(web ${CMAKE_CURRENT_BINARY_DIR}/bom-web.json QT
     TOOLS "the C++ compiler (emscripten)" ${CMAKE_CXX_COMPILER} "the build system" ${CMAKE_COMMAND}
         "the precompressed copies" ${VANDREL_NODE})
-set(with_epoch ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VANDREL_SOURCE_DATE_EPOCH})
 add_custom_target(vandrel_site
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
@@ -81,11 +80,11 @@ add_custom_target(vandrel_site
         "-DSIZES=${VANDREL_WEB_ICON_SIZES}" "-DFILES=${site_files}"
         -DWORKER=${web_source}/serviceworker.js -P ${web_source}/finishsite.cmake
     COMMAND ${VANDREL_NODE} ${web_source}/precompress.mjs ${precompressed}
-    COMMAND ${with_epoch} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
+    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
         ${CMAKE_CURRENT_BINARY_DIR}/bom-web.json ${site} ${site}/vandrel.cdx.json
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/packages
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
-    COMMAND ${with_epoch} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py
+    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py
         folder ${site_zip} ${site}
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_BINARY_DIR}/packages
         -P ${PROJECT_SOURCE_DIR}/packaging/sha256sums.cmake

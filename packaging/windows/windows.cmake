@@ -32,7 +32,7 @@ set_target_properties(vandrel PROPERTIES WIN32_EXECUTABLE ON)
 # with the time now where not: given the build's own time, the same commit
 # always gives the same files.
 find_program(VANDREL_OBJCOPY NAMES ${CMAKE_OBJCOPY} x86_64-w64-mingw32-objcopy REQUIRED)
-set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VANDREL_SOURCE_DATE_EPOCH} ${VANDREL_OBJCOPY})
+set(objcopy ${VANDREL_WITH_EPOCH} ${VANDREL_OBJCOPY})
 set(shipped_folder ${CMAKE_CURRENT_BINARY_DIR}/shipped)
 set(symbols_folder ${CMAKE_CURRENT_BINARY_DIR}/symbols)
 set(shipped_files "")
@@ -106,13 +106,11 @@ include(bom.cmake)
 set(symbols_top ${symbols_folder}/vandrel-${PROJECT_VERSION}-win64)
 add_custom_target(vandrel_symbols_zip
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VANDREL_SOURCE_DATE_EPOCH}
-        ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
+    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
         ${CMAKE_CURRENT_BINARY_DIR}/bom-windows-symbols.json ${symbols_top}
         ${symbols_top}/vandrel-symbols.cdx.json
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VANDREL_SOURCE_DATE_EPOCH}
-        ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py folder ${symbols_zip}
-        ${symbols_top} vandrel-${PROJECT_VERSION}-win64
+    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py
+        folder ${symbols_zip} ${symbols_top} vandrel-${PROJECT_VERSION}-win64
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_BINARY_DIR}/packages
         -P ${PROJECT_SOURCE_DIR}/packaging/sha256sums.cmake
     DEPENDS vandrel_shipped
