@@ -24,7 +24,9 @@ from reprozip import files_under
 
 
 def run(*command):
-    return subprocess.run(command, capture_output=True, text=True).stdout.strip()
+    """The command's output without its last newline: an empty last field
+    stays."""
+    return subprocess.run(command, capture_output=True, text=True).stdout.rstrip("\n")
 
 
 def distro():
@@ -51,8 +53,7 @@ def package_named(name):
     said = run("dpkg-query", "-W", "-f=${Package}\t${Version}\t${Architecture}\t${Provides}\n", name)
     if not said:
         return None
-    # An empty Provides leaves no field behind the last tab.
-    package, version, architecture, provides = (said.splitlines()[0].split("\t") + [""])[:4]
+    package, version, architecture, provides = said.splitlines()[0].split("\t")
     return {"name": package.split(":")[0], "version": version, "arch": architecture,
             "provides": provides}
 
