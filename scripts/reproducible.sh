@@ -47,8 +47,8 @@ root=${VANDREL_DEBIAN13_ROOT:-/var/cache/vandrel/debian13}
 trap 'rm -rf "$work" "$root"/work/reproducible-first "$root"/work/reproducible-second' EXIT
 # The second build's locale, made in a folder of its own: the system's
 # locales stay as they are.
-localedef -i fr_FR -f UTF-8 "$work/locale/fr_FR.UTF-8" 2>/dev/null \
-    || { mkdir -p "$work/locale" && localedef -i fr_FR -f UTF-8 "$work/locale/fr_FR.UTF-8"; }
+mkdir -p "$work/locale"
+localedef -i fr_FR -f UTF-8 "$work/locale/fr_FR.UTF-8"
 
 first="$work/a/vandrel"
 second="$work/b/a-second-and-much-longer-folder/for-the-other-build/vandrel"

@@ -30,7 +30,7 @@ function filesUnder(top) {
 }
 
 const text = readFileSync(billPath, "utf8");
-const validator = new CDX.Validation.JsonStrictValidator(CDX.Spec.Version.v1dot5);
+const validator = new CDX.Validation.JsonStrictValidator("1.5");
 const schemaErrors = await validator.validate(text);
 check(schemaErrors === null, "the bill breaks CycloneDX 1.5's schema: "
       + JSON.stringify(schemaErrors, null, 1));
