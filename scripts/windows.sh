@@ -71,7 +71,7 @@ test)
     bash "$here/scripts/setup.sh" packages
     cmake -S "$here" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DBUILD_TESTING=ON >/dev/null
-    cmake --build "$build/host" --target vandrel_wine_road
+    cmake --build "$build/host" --target vandrel_wine_road vandrel_wine_reader
     bash "$here/scripts/npm-tools.sh"
     configure_and_build -DBUILD_TESTING=ON
     pack

@@ -6,6 +6,7 @@
 #include "textfieldaccessible.h"
 
 #include "app/textfield.h"
+#include "editor/linecontrol.h"
 #include "editor/spritegrid.h"
 #include "files/filelist.h"
 #include "files/folderlist.h"
@@ -41,6 +42,21 @@ void chooseInPopup(QComboBox *combo, const QModelIndex &entry)
     QCoreApplication::sendEvent(view, &press);
 }
 
+// A decoration: one of the design's lines, a message box's icon (its title
+// and text say all it shows). It says it is invisible, and readers pass over
+// it: on Windows, Qt leaves it out of the tree a reader walks.
+class DecorationAccessible : public QAccessibleWidget
+{
+public:
+    DecorationAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
 }
 
 QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
@@ -59,6 +75,11 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
         const auto click = [files](const QModelIndex &entry) { files->clickEntry(entry); };
         return new NameListAccessible(files, click, click);
     }
+    if (dynamic_cast<LineControl *>(widget))
+        return new DecorationAccessible(widget, QAccessible::Separator);
+    if (className == QLatin1String("QLabel")
+        && widget->objectName() == QLatin1String("qt_msgboxex_icon_label"))
+        return new DecorationAccessible(widget, QAccessible::Graphic);
     if (auto *field = qobject_cast<TextField *>(widget))
         return new TextFieldAccessible(field);
     if (className == QLatin1String("QComboBox"))

@@ -120,6 +120,9 @@ void EditorWindow::buildMenus()
         menu->setObjectName(QLatin1String(name));
         // The items take their names from their captions; a menu has none.
         menu->setAccessibleName(tr(caption));
+        // An item that a screen reader presses is triggered with its menu left
+        // open over the window, where a click would have closed it first.
+        connect(menu, &QMenu::triggered, menu, &QMenu::hide);
         for (const ItemDesign &item : items) {
             QAction *action = menu->addAction(tr(item.caption));
             action->setObjectName(QLatin1String(item.name));

@@ -2,6 +2,7 @@
 #include "app/qtplatform.h"
 #include "app/textfield.h"
 #include "editor/editorwindow.h"
+#include "editor/linecontrol.h"
 #include "files/filelist.h"
 #include "files/folderlist.h"
 #include "support/controls.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -47,6 +50,8 @@ private slots:
     void fileEntriesAreChosenWhenPressed_data();
     void fileEntriesAreChosenWhenPressed();
     void comboEntriesAreChosenWhenPressed();
+    void decorationsStayOutOfTheWay();
+    void pressedMenuItemClosesItsMenu();
 
 private:
     QWidget *field(const QString &name) const;
@@ -524,6 +529,49 @@ void TestReaders::comboEntriesAreChosenWhenPressed()
             QAccessibleActionInterface::toggleAction());
     QCOMPARE(combo->currentText(), QStringLiteral("*.83B Files"));
     QCOMPARE(files->pattern(), QStringLiteral("*.83B"));
+}
+
+// The design's lines say they are invisible, so a reader stepping through the
+// editor meets no nameless shapes; a message box's icon is passed over too.
+void TestReaders::decorationsStayOutOfTheWay()
+{
+    // LineControl has no meta-object of its own, so findChildren would match
+    // every widget.
+    QList<QWidget *> lines;
+    for (QWidget *widget : editor->findChildren<QWidget *>()) {
+        if (dynamic_cast<LineControl *>(widget))
+            lines << widget;
+    }
+    QCOMPARE(lines.size(), 9);
+    for (QWidget *line : lines) {
+        QAccessibleInterface *object = QAccessible::queryAccessibleInterface(line);
+        QVERIFY(object);
+        QVERIFY2(object->state().invisible, qPrintable(line->objectName()));
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("text"));
+    auto *icon = box.findChild<QWidget *>(QStringLiteral("qt_msgboxex_icon_label"));
+    QVERIFY(icon);
+    QVERIFY(QAccessible::queryAccessibleInterface(icon)->state().invisible);
+}
+
+// A reader presses a menu item through its action, not by a click: the menu
+// closes as it does for a click.
+void TestReaders::pressedMenuItemClosesItsMenu()
+{
+    // New opens no window, which would close the menu by itself.
+    auto *menu = editor->findChild<QMenu *>(QStringLiteral("File"));
+    QVERIFY(menu);
+    menu->popup(editor->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(menu);
+    QAccessibleInterface *item = nullptr;
+    for (int i = 0; i < object->childCount(); ++i) {
+        if (object->child(i)->text(QAccessible::Name) == QLatin1String("New"))
+            item = object->child(i);
+    }
+    QVERIFY(item);
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!menu->isVisible());
 }
 
 QTEST_MAIN(TestReaders)

@@ -2,7 +2,8 @@
 # installedroad.sh SETUP BUILD: in the fresh Wine prefix WINEPREFIX, on the X
 # display DISPLAY, runs the setup program silently, checks what it installed,
 # drives the installed vandrel.exe as a person would, then runs the
-# uninstaller silently and checks that nothing of Vandrel is left.
+# uninstaller silently and checks that nothing of Vandrel is left. Between
+# the two, a screen reader's road through UI Automation (tests/wine/reader.cpp).
 set -euo pipefail
 setup=$1
 build=$2
@@ -50,6 +51,18 @@ log "driving the installed program"
 VANDREL_WINE_PROGRAM="$installed/vandrel.exe" VANDREL_WINE_CLIPREAD="$build/clipread.exe" \
     VANDREL_WINE_FOREGROUND="$build/foreground.exe" \
     "$build/host/tests/wine/vandrel_wine_road"
+
+# The same program as a screen reader finds it: the tests' UI Automation core
+# in the place of Wine's, for this road only, then Wine's put back.
+log "reading the installed program through its UI Automation providers"
+core="$WINEPREFIX/drive_c/windows/system32/uiautomationcore.dll"
+cp "$core" "$core.wine"
+cp "$build/uiautomationcore.dll" "$core"
+VANDREL_WINE_PROGRAM="$installed/vandrel.exe" VANDREL_WINE_CLIPREAD="$build/clipread.exe" \
+    VANDREL_WINE_FOREGROUND="$build/foreground.exe" VANDREL_WINE_UIAWAKE="$build/uiawake.exe" \
+    "$build/host/tests/wine/vandrel_wine_reader"
+wineserver -w
+mv "$core.wine" "$core"
 
 log "uninstalling with Uninstall.exe /S"
 wine "$installed/Uninstall.exe" /S
