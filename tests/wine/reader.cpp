@@ -597,8 +597,11 @@ void TestWineReader::savesLoadsAndRefuses()
     QVERIFY2(reader->act("invoke", editorTitle, "Load 83B File"), reader->failure());
     QVERIFY2(reader->waitForWindow("Load"), reader->failure());
     QVERIFY2(reader->act("select", "Load", "bad.83B"), reader->failure());
+    reader->forget();
     QVERIFY2(reader->act("invoke", "Load", "Ok"), reader->failure());
     QVERIFY2(reader->waitForWindow(errorTitle), reader->failure());
+    QVERIFY2(reader->waitForEvent(focusEvent("Button", "OK"), "the focus on the Error box's OK"),
+             reader->failure());
     QVERIFY2(treeHolds(errorTitle, {want("Window", errorTitle), want("Text", "That is an invalid 83b file"),
                                     want("Button", "OK", {"focusable"}, {"Invoke"})}),
              reader->failure());
@@ -665,8 +668,10 @@ void TestWineReader::exportAboutAndQuit()
 
     // Quit: No keeps the program, Yes ends it.
     for (const char *answer : {"No", "Yes"}) {
+        reader->forget();
         QVERIFY2(reader->menu("File", "Quit"), reader->failure());
         QVERIFY2(reader->waitForWindows(editorTitle, 2), reader->failure());
+        QVERIFY2(reader->waitForEvent(focusEvent("Button", "Yes"), "the focus on Yes"), reader->failure());
         QVERIFY2(treeHolds(editorTitle, {want("Window", editorTitle), want("Button", "Yes", {}, {"Invoke"}),
                                          want("Button", "No", {}, {"Invoke"})}),
                  reader->failure());
