@@ -13,6 +13,7 @@
   const largestImport = 1024 * 1024;
   let program = null;
 
+  const keeping = document.getElementById('keeping');
   const say = text => { status.textContent = text; };
   const showNotice = (text, offerRestart) => {
     noticeText.textContent = text;
@@ -79,6 +80,39 @@
 
   // Re-lists the panel, and tells the program, in a turn of its own, that
   // the stored files may have changed, so that its file lists follow.
+  // Once there is something to keep, the browser is asked to keep the stored
+  // files: otherwise it may remove a site's storage to free space, and Safari
+  // does after weeks without a visit. A refusal, or a browser that cannot be
+  // asked, changes nothing else: the files stay for as long as it keeps them,
+  // and every save is downloaded as well.
+  const kept = () => {
+    keeping.textContent = 'This browser keeps stored files until its site data is cleared. '
+      + 'Each file you save is also downloaded.';
+  };
+  let askedToKeep = false;
+  const askToKeep = () => {
+    const storage = navigator.storage;
+    if (askedToKeep || !storage || typeof storage.persist !== 'function')
+      return;
+    askedToKeep = true;
+    Promise.resolve()
+      .then(() => storage.persist())
+      .then(granted => { if (granted === true) kept(); })
+      .catch(error => console.warn('Vandrel: the browser was not asked to keep the stored files:',
+                                   reason(error)));
+  };
+  if (typeof navigator.storage?.persisted === 'function') {
+    Promise.resolve()
+      .then(() => navigator.storage.persisted())
+      .then(granted => {
+        if (granted === true) {
+          askedToKeep = true;
+          kept();
+        }
+      })
+      .catch(() => {});
+  }
+
   const list = () => {
     if (!program?.vandrelFiles)
       return;
@@ -97,6 +131,8 @@
     } catch (error) {
       say(`The stored files cannot be listed: ${reason(error)}`);
     }
+    if (listed.length > 0)
+      askToKeep();
     for (const relative of listed) {
       const item = document.createElement('li');
       const name = document.createElement('span');

@@ -302,6 +302,46 @@ test('storage refused, as in private browsing: the Error box, and nothing lost',
   await context.close();
 });
 
+// How the browser answers the page's request to keep its stored files, and
+// what the files panel then says of them: only a grant changes the words,
+// and no answer changes what is stored, listed or downloaded.
+const keepAnswers = [
+  { answer: 'granted', says: 'keeps stored files until its site data is cleared' },
+  { answer: 'refused', says: 'may remove stored files' },
+  { answer: 'failing', says: 'may remove stored files' },
+];
+for (const { answer, says } of keepAnswers) {
+  test(`files that last: the browser is asked to keep them, and ${answer} changes nothing else`, async () => {
+    const { context, page, downloads, faults } = await openVandrel({
+      beforeLoad: page => page.evaluateOnNewDocument(how => {
+        window.vandrelKeepAsked = 0;
+        StorageManager.prototype.persisted = () => Promise.resolve(false);
+        StorageManager.prototype.persist = () => {
+          window.vandrelKeepAsked += 1;
+          return how === 'failing' ? Promise.reject(new DOMException('not now', 'InvalidStateError'))
+                                   : Promise.resolve(how === 'granted');
+        };
+      }, answer),
+    });
+    const keeping = () => page.$eval('#keeping', element => element.textContent);
+    assert.match(await keeping(), /may remove stored files.*Each file you save is also downloaded\./s);
+    assert.equal(await page.evaluate(() => window.vandrelKeepAsked), 0, 'asked before anything was stored');
+    await drawCells(page, [1, 64]);
+    await click(page, editorButtons.update);
+    await commandByKeys(page, ['Control', 'KeyS'], titles.save);
+    await typePath(page, titles.save, dialogPlaces.savePath, `${home}/kept.83B`);
+    await clickIn(page, titles.save, dialogPlaces.saveOk);
+    await waitForWindowGone(page, titles.save);
+    await waitForListed(page, ['kept.83B']);
+    assert.equal((await downloaded(downloads, 'kept.83B')).length, 120);
+    await waitFor(async () => (await keeping()).includes(says), `the panel to say it ${says}`);
+    assert.match(await keeping(), /Each file you save is also downloaded\./);
+    assert.equal(await page.evaluate(() => window.vandrelKeepAsked), 1);
+    assert.deepEqual(faults, []);
+    await context.close();
+  });
+}
+
 test('storage full: the Error box, the dialog stays up, and the stored file is as it was', async () => {
   const { context, page, downloads, faults } = await openVandrel();
   await drawCells(page, [8]);
