@@ -56,6 +56,16 @@ EM_JS(void, writeClipboard, (const char *utf8), {
     }
 });
 
+// Whether the browser copies next, on its own: the program was handed the
+// copy keys (Ctrl+C, or Command+C on a Mac) and runs their command while the
+// key is going down. The browser then copies, and Qt answers that copy with
+// what its clipboard holds, at once, where no write can be refused.
+EM_JS(bool, copyEventFollows, (), {
+    const keys = typeof window !== 'undefined' ? window.event : undefined;
+    return !!keys && keys.type === 'keydown' && (keys.ctrlKey || keys.metaKey)
+        && !keys.altKey && (keys.key === 'c' || keys.key === 'C');
+});
+
 // Tells the page that the program has ended, so it can say so and offer to
 // start again.
 EM_JS(void, announceEnd, (), {
@@ -85,13 +95,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vandrelClipboardRefused(const char *reason)
 }
 
 // A browser's clipboard is replaced whole by a page, so both copy commands
-// put the same text there. Qt's own clipboard gets it too: Ctrl+C also makes
-// the browser copy, and Qt answers that with what its clipboard holds. A
+// put the same text there, through one write only: a browser may refuse all
+// but the last of several (Firefox and WebKit do), and the copy the browser
+// makes after the copy keys replaces any write still on its way. So the copy
+// keys give the text to Qt's clipboard, which answers the browser's copy
+// with it; every other way writes it to the browser's clipboard, whose
 // refusal is reported when the browser gives it (vandrelClipboardRefused).
 QString QtPlatform::putClipboardText(const QString &text, bool)
 {
-    QGuiApplication::clipboard()->setText(text);
-    writeClipboard(text.toUtf8().constData());
+    if (copyEventFollows())
+        QGuiApplication::clipboard()->setText(text);
+    else
+        writeClipboard(text.toUtf8().constData());
     return QString();
 }
 

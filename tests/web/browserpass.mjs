@@ -1,9 +1,12 @@
-// The browser pass: Vandrel's site served on localhost and driven in Debian's
-// headless Chromium through the DevTools protocol, as a person uses it.
+// The browser pass: Vandrel's site served on localhost and driven, as a
+// person uses it, in Debian's headless Chromium through the DevTools protocol
+// or in Debian's headless Firefox ESR through WebDriver BiDi.
 //
 // usage: node browserpass.mjs SITE   (node's test runner reports each test)
 //
-// VANDREL_CHROMIUM names the browser (/usr/bin/chromium), VANDREL_DEMOCHECK
+// VANDREL_BROWSER_ENGINE chooses the engine (chromium, the default, or
+// firefox), VANDREL_CHROMIUM and VANDREL_FIREFOX name the browsers
+// (/usr/bin/chromium, /usr/bin/firefox-esr), VANDREL_DEMOCHECK
 // the host's vandrel_democheck, VANDREL_WEB_SOAK_SECONDS and
 // VANDREL_WEB_SOAK_SEED the soak's length and its seed (a failed soak prints
 // its seed, to run it again).
@@ -32,7 +35,19 @@ const require = createRequire(path.join(project, 'tools', 'node_modules', 'x.js'
 const puppeteer = require('puppeteer-core');
 
 const site = path.resolve(process.argv[2] ?? path.join(project, 'build-web', 'site'));
-const chromium = process.env.VANDREL_CHROMIUM || '/usr/bin/chromium';
+// The engine the pass runs in: Debian's Chromium through the DevTools
+// protocol, or Debian's Firefox ESR through WebDriver BiDi.
+const engine = process.env.VANDREL_BROWSER_ENGINE || 'chromium';
+const browsers = {
+  chromium: process.env.VANDREL_CHROMIUM || '/usr/bin/chromium',
+  firefox: process.env.VANDREL_FIREFOX || '/usr/bin/firefox-esr',
+};
+assert.ok(browsers[engine], `no engine ${engine}: chromium or firefox`);
+// A test that reads the accessibility tree, which only the DevTools protocol
+// hands to a test here: Firefox's WebDriver BiDi has no call that gives it.
+// In another engine it is reported as skipped, with this reason.
+const readsTheTree = engine === 'chromium' ? {}
+  : { skip: `${engine}: its driver gives no accessibility tree to read (the DevTools protocol's, Chromium only)` };
 const democheck = process.env.VANDREL_DEMOCHECK
   || path.join(project, 'build-web', 'host', 'tests', 'asm', 'vandrel_democheck');
 const home = '/home/web_user';
@@ -57,8 +72,16 @@ async function serveSite() {
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}`);
   ({ child: server, origin } = await serveSite());
-  browser = await puppeteer.launch({
-    executablePath: chromium,
+  browser = await puppeteer.launch(engine === 'firefox' ? {
+    browser: 'firefox',
+    executablePath: browsers.firefox,
+    headless: true,
+    userDataDir: path.join(scratch, 'profile'),
+    // Firefox asks before a page reads the clipboard; the pass reads it back
+    // as the user would by pasting.
+    extraPrefsFirefox: { 'dom.events.testing.asyncClipboard': true },
+  } : {
+    executablePath: browsers.chromium,
     headless: true,
     userDataDir: path.join(scratch, 'profile'),
     args: ['--no-sandbox', '--no-first-run', '--no-default-browser-check',
@@ -72,20 +95,29 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// A page of its own, in its own browser context (its own storage) unless
-// given one, with downloads into a folder of its own and every page error and
-// console error kept.
+// A browser context (its own storage), whose downloads go into a folder of
+// its own.
+const downloadFolders = new WeakMap();
+async function newContext() {
+  const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+  const context = await browser.createBrowserContext({
+    downloadBehavior: { policy: 'allow', downloadPath: downloads },
+  });
+  downloadFolders.set(context, downloads);
+  return context;
+}
+
+// A page of its own, in a context of its own unless given one, and every page
+// error and console error kept.
 async function openVandrel({ context, beforeLoad, at = origin } = {}) {
-  context ??= await browser.createBrowserContext();
-  await context.overridePermissions(at, ['clipboard-read', 'clipboard-write',
-                                         'clipboard-sanitized-write']);
+  context ??= await newContext();
+  if (engine === 'chromium') {
+    await context.overridePermissions(at, ['clipboard-read', 'clipboard-write',
+                                           'clipboard-sanitized-write']);
+  }
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
-  const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {
-    behavior: 'allow', downloadPath: downloads, browserContextId: context.id,
-  });
+  const downloads = downloadFolders.get(context);
   // Each is also printed as it comes, so the log shows which step it followed.
   const faults = [];
   const fault = text => {
@@ -103,10 +135,10 @@ async function openVandrel({ context, beforeLoad, at = origin } = {}) {
     await (page.answerQuestions === false ? dialog.dismiss() : dialog.accept());
   });
   if (beforeLoad)
-    await beforeLoad(page, session);
+    await beforeLoad(page);
   await page.goto(`${at}/`);
   await waitForWindow(page, titles.editor);
-  return { context, page, session, downloads, faults, questions };
+  return { context, page, downloads, faults, questions };
 }
 
 // Waits until the browser has finished the download of name, and gives it.
@@ -562,7 +594,7 @@ const twoCopies = [
 test('the site open twice: neither copy loses what the other stored, and each lists it', async t => {
   for (const copies of twoCopies) {
     await t.test(copies.name, async () => {
-      const context = await browser.createBrowserContext();
+      const context = await newContext();
       const first = await openVandrel({ context });
       const second = await openVandrel({ context, beforeLoad: copies.holdSecond ? holdFirstRead : undefined });
       const expected = await copies.act(first, second);
@@ -630,7 +662,7 @@ const earlierStore = (page, files) => page.evaluate((home, files) => new Promise
 // A browser context whose store holds files (relative path: bytes) as the
 // earlier versions wrote them, the folders too, before the site is opened.
 async function contextStoring(files) {
-  const context = await browser.createBrowserContext();
+  const context = await newContext();
   const before = await context.newPage();
   await before.goto(`${origin}/LICENSE.txt`);
   await earlierStore(before, files);
@@ -824,7 +856,7 @@ const elementCounts = page => page.evaluate(() => {
 // A screen reader's user, with Qt's layer for readers turned on before the
 // first step: everything is found, read and pressed through the page's
 // accessibility tree; only commands that have keys are given by keys.
-test('screen readers: the road through the accessibility tree, the layer on from the start', async t => {
+test('screen readers: the road through the accessibility tree, the layer on from the start', readsTheTree, async t => {
   const { context, page, downloads, faults } = await openVandrel();
   const cells = cellsOfRows(smileyRows);
   const shownLines = binaryBoxValue(smileyRows);
@@ -967,7 +999,7 @@ test('screen readers: the road through the accessibility tree, the layer on from
 // typing: the entries are in the tree inside their lists, follow the lists,
 // and choose as the mouse does. A window put away leaves nothing of itself in
 // the page, so the page does not grow from one opening to the next.
-test('screen readers: files, folders, file types and drives chosen in the dialogs\' lists, and closed windows leave nothing behind', async t => {
+test('screen readers: files, folders, file types and drives chosen in the dialogs\' lists, and closed windows leave nothing behind', readsTheTree, async t => {
   const context = await contextStoring({ 'top.83B': [...spriteFile(spriteA)],
                                          'demo.asm': [...Buffer.from('; exported\r\n')],
                                          'sprites/nested.83B': [...spriteFile(spriteB)] });
@@ -1097,7 +1129,7 @@ const inserted = page => page.evaluate(() => {
   return { ran: window.vandrelRan ?? null, elements: found.map(element => element.outerHTML) };
 });
 
-test('screen readers: names and paths that look like markup stay text', async t => {
+test('screen readers: names and paths that look like markup stay text', readsTheTree, async t => {
   const { context, page, faults } = await openVandrel();
   await enableScreenReader(page);
   const press = (role, name) => pressNamed(page, role, name);
@@ -1150,7 +1182,7 @@ const firstFocus = [
   ['Export', ['Control', 'KeyE'], titles.export, 3],
 ];
 
-test('keys: each window\'s keyboard focus starts where the design puts it', async t => {
+test('keys: each window\'s keyboard focus starts where the design puts it', readsTheTree, async t => {
   const { context, page, faults } = await openVandrel();
   await enableScreenReader(page);
   await step(t, page, 'the editor: Space presses Update Binary Box', async () => {
