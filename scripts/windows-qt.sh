@@ -81,9 +81,12 @@ fi
 
 qt_name=windows-qt
 qt_target=x86_64-w64-mingw32
-# None so far; a patch put here is applied, keyed and named in the packages'
-# Qt-SOURCE.txt as the browser's are.
-qt_patches="$here/patches/qt-mingw"
+# Applied, keyed and named in the packages' Qt-SOURCE.txt as the browser's
+# are. They are made against Qt 6.4, which CI builds; later Qt (6.8 on Debian
+# 13) lacks their mends still, but its source differs where they apply, so it
+# takes none until they are made for it.
+qt_patches=
+$qt_6_4 && qt_patches="$here/patches/qt-mingw"
 qt_configure=(
     -DCMAKE_TOOLCHAIN_FILE="$toolchain"
     -DQT_HOST_PATH=/usr
