@@ -94,29 +94,6 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 endforeach()
 add_custom_target(vandrel_shipped ALL DEPENDS ${shipped_files})
 
-# The debugging information, as a third package: the same top folder as the
-# zip's, so unpacked over it each .debug file lands beside its program file,
-# where a debugger follows the debug link. scripts/windows.sh packs it after
-# CPack, into the same folder.
-set(symbols_zip ${PROJECT_BINARY_DIR}/packages/vandrel-${PROJECT_VERSION}-win64-symbols.zip)
-# Its own bill of materials (described below, with the Qt's) lies beside the
-# .debug files, under a name that leaves the program's bill as it is when the
-# two are unpacked together.
-include(bom.cmake)
-set(symbols_top ${symbols_folder}/vandrel-${PROJECT_VERSION}-win64)
-add_custom_target(vandrel_symbols_zip
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
-    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
-        ${CMAKE_CURRENT_BINARY_DIR}/bom-windows-symbols.json ${symbols_top}
-        ${symbols_top}/vandrel-symbols.cdx.json
-    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py
-        folder ${symbols_zip} ${symbols_top} vandrel-${PROJECT_VERSION}-win64
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_BINARY_DIR}/packages
-        -P ${PROJECT_SOURCE_DIR}/packaging/sha256sums.cmake
-    DEPENDS vandrel_shipped
-    COMMENT "Packing the debugging information"
-    VERBATIM)
-
 # The licences: Vandrel's, and Qt's with a text naming the exact Qt source and
 # any patches it was built with, which go beside it (packaging/qtpatches.cmake).
 # scripts/windows.sh passes where Qt's licence and version come from.
@@ -133,6 +110,37 @@ configure_file(windows/qt-source.txt.in ${CMAKE_CURRENT_BINARY_DIR}/Qt-SOURCE.tx
 if(VANDREL_QT_PATCH_FILES)
     install(FILES ${VANDREL_QT_PATCH_FILES} DESTINATION ${VANDREL_QT_PATCH_FOLDER})
 endif()
+# The debugging information, as a third package: the same top folder as the
+# zip's, so unpacked over it each .debug file lands beside its program file,
+# where a debugger follows the debug link. scripts/windows.sh packs it after
+# CPack, into the same folder.
+set(symbols_zip ${PROJECT_BINARY_DIR}/packages/vandrel-${PROJECT_VERSION}-win64-symbols.zip)
+# Its own bill of materials (described below, with the Qt's) lies beside the
+# .debug files, under a name that leaves the program's bill as it is when the
+# two are unpacked together. It holds Qt's debugging information, so Qt's
+# patches go with it too, as with the program: the bill names them.
+include(bom.cmake)
+set(symbols_top ${symbols_folder}/vandrel-${PROJECT_VERSION}-win64)
+set(copy_symbols_qt_patches "")
+if(VANDREL_QT_PATCH_FILES)
+    set(copy_symbols_qt_patches
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${symbols_top}/${VANDREL_QT_PATCH_FOLDER}
+        COMMAND ${CMAKE_COMMAND} -E copy ${VANDREL_QT_PATCH_FILES} ${symbols_top}/${VANDREL_QT_PATCH_FOLDER})
+endif()
+add_custom_target(vandrel_symbols_zip
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
+    ${copy_symbols_qt_patches}
+    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
+        ${CMAKE_CURRENT_BINARY_DIR}/bom-windows-symbols.json ${symbols_top}
+        ${symbols_top}/vandrel-symbols.cdx.json
+    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py
+        folder ${symbols_zip} ${symbols_top} vandrel-${PROJECT_VERSION}-win64
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_BINARY_DIR}/packages
+        -P ${PROJECT_SOURCE_DIR}/packaging/sha256sums.cmake
+    DEPENDS vandrel_shipped
+    COMMENT "Packing the debugging information"
+    VERBATIM)
+
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt COPYONLY)
 configure_file(${VANDREL_QT_LICENSE} ${CMAKE_CURRENT_BINARY_DIR}/Qt-LICENSE-LGPL-3.0.txt COPYONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/Qt-SOURCE.txt
