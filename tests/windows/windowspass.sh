@@ -60,7 +60,9 @@ unzip -q "$symbols" -d "$work/symbols"
 node "$here/tests/packaging/checkbom.mjs" "$work"/symbols/*/vandrel-symbols.cdx.json \
     "$work"/symbols/*/ windows-symbols
 rm -rf "$work/symbols"
-unzip -q "$symbols" -d "$work/unpacked"
+# Unpacked over the program as a user does; Qt's patches, which both zips
+# carry, are the same files.
+unzip -q -o "$symbols" -d "$work/unpacked"
 python3 "$here/tests/windows/symbolscheck.py" "$folder"
 
 . "$here/scripts/lib/xvfb.sh"
