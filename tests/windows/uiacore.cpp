@@ -238,6 +238,15 @@ bool pattern(IRawElementProviderSimple *element, int id, const IID &iid, Ref<T> 
     return SUCCEEDED(object->QueryInterface(iid, reinterpret_cast<void **>(out->out()))) && *out;
 }
 
+// The element as a fragment of the tree, as which it is walked, placed and
+// focused.
+bool asFragment(IRawElementProviderSimple *element, Ref<IRawElementProviderFragment> *fragment)
+{
+    return SUCCEEDED(element->QueryInterface(Uia::IRawElementProviderFragmentId,
+                                             reinterpret_cast<void **>(fragment->out())))
+           && *fragment;
+}
+
 // One element as a line of tab-separated fields: control type, name, states
 // (enabled or disabled, focusable, focused, offscreen), toggle state ("on",
 // "off", "mixed" or "-"), the Value pattern's value (or "-" without one), the
@@ -289,9 +298,7 @@ std::string describe(IRawElementProviderSimple *element)
 
     Ref<IRawElementProviderFragment> fragment;
     UiaRect rect{};
-    if (SUCCEEDED(element->QueryInterface(Uia::IRawElementProviderFragmentId,
-                                          reinterpret_cast<void **>(fragment.out())))
-        && SUCCEEDED(fragment->get_BoundingRectangle(&rect))) {
+    if (asFragment(element, &fragment) && SUCCEEDED(fragment->get_BoundingRectangle(&rect))) {
         char place[64];
         std::snprintf(place, sizeof place, "\t%d,%d,%d,%d", int(rect.left), int(rect.top),
                       int(rect.width), int(rect.height));
@@ -372,13 +379,18 @@ bool rootOf(HWND window, Ref<IRawElementProviderSimple> *root, std::string *why)
     return true;
 }
 
-Ref<IRawElementProviderFragment> *fragmentOf(IRawElementProviderSimple *element,
-                                             Ref<IRawElementProviderFragment> *fragment)
+// The root of the window that selector names, and the same as a fragment.
+bool windowRoot(const std::string &selector, Ref<IRawElementProviderSimple> *root,
+                Ref<IRawElementProviderFragment> *fragment, std::string *why)
 {
-    if (FAILED(element->QueryInterface(Uia::IRawElementProviderFragmentId,
-                                       reinterpret_cast<void **>(fragment->out()))))
-        fragment->reset();
-    return fragment;
+    HWND window = nullptr;
+    if (!findWindow(selector, &window, why) || !rootOf(window, root, why))
+        return false;
+    if (!asFragment(root->p, fragment)) {
+        *why = "the root of \"" + selector + "\" is no fragment";
+        return false;
+    }
+    return true;
 }
 
 // Depth first, as a reader's review cursor steps: visit(element, depth)
@@ -410,15 +422,10 @@ bool walk(IRawElementProviderFragment *fragment, int depth, const Visit &visit)
 bool findElement(const std::string &selector, const std::string &name,
                  Ref<IRawElementProviderSimple> *element, std::string *why)
 {
-    HWND window = nullptr;
     Ref<IRawElementProviderSimple> root;
-    if (!findWindow(selector, &window, why) || !rootOf(window, &root, why))
-        return false;
     Ref<IRawElementProviderFragment> fragment;
-    if (!*fragmentOf(root.p, &fragment)) {
-        *why = "the root is no fragment";
+    if (!windowRoot(selector, &root, &fragment, why))
         return false;
-    }
     walk(fragment.p, 0, [&](IRawElementProviderSimple *candidate, int) {
         if (textProperty(candidate, Uia::NameProperty) != name)
             return true;
@@ -485,11 +492,9 @@ void run(Job *job)
         return;
     }
     if (command == "tree" && f.size() == 2) {
-        HWND window = nullptr;
         Ref<IRawElementProviderSimple> root;
         Ref<IRawElementProviderFragment> fragment;
-        if (!findWindow(f[1], &window, &why) || !rootOf(window, &root, &why)
-            || !*fragmentOf(root.p, &fragment)) {
+        if (!windowRoot(f[1], &root, &fragment, &why)) {
             finish(job, "error: " + why + "\n");
             return;
         }
@@ -502,9 +507,9 @@ void run(Job *job)
         return;
     }
     if (command == "close" && f.size() == 2) {
-        HWND window = nullptr;
         Ref<IRawElementProviderSimple> root;
-        if (!findWindow(f[1], &window, &why) || !rootOf(window, &root, &why)) {
+        Ref<IRawElementProviderFragment> fragment;
+        if (!windowRoot(f[1], &root, &fragment, &why)) {
             finish(job, "error: " + why + "\n");
             return;
         }
@@ -548,7 +553,7 @@ void run(Job *job)
                 wide(f[3]));
     } else if (command == "focus") {
         Ref<IRawElementProviderFragment> fragment;
-        if (!*fragmentOf(element.p, &fragment)) {
+        if (!asFragment(element.p, &fragment)) {
             finish(job, "error: the element is no fragment\n");
             return;
         }
