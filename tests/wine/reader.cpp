@@ -12,6 +12,7 @@
 #include "asm/demobuild.h"
 #include "e2eharness.h"
 #include "editorscreen.h"
+#include "sprites.h"
 #include "support/testfiles.h"
 
 #include <QDeadlineTimer>
@@ -85,20 +86,10 @@ QString cellName(int k)
     return QStringLiteral("Row %1, column %2").arg(EditorScreen::cellRow(k)).arg(EditorScreen::cellColumn(k));
 }
 
+// The Binary Box's text of a sprite: its file without the last line end.
 QByteArray boxTextOf(const QStringList &rows)
 {
-    QByteArray text;
-    for (const QString &row : rows)
-        text += ".db %" + row.toLatin1() + "\r\n";
-    return text.chopped(2);
-}
-
-QList<int> setCells(const QStringList &rows)
-{
-    QByteArrayList bytes;
-    for (const QString &row : rows)
-        bytes << row.toLatin1();
-    return cellsOfRows(bytes);
+    return spriteFileOf(rows).chopped(2);
 }
 
 // A reader's connection to the tests' core inside the program. Each helper
@@ -478,7 +469,7 @@ void TestWineReader::savesLoadsAndRefuses()
 {
     const QStringList corner{"11000000", "10000000", "00000000", "00000000",
                              "00000000", "00000000", "00000000", "00000001"};
-    const QByteArray file = boxTextOf(corner) + "\r\n";
+    const QByteArray file = spriteFileOf(corner);
     const QString folderName = QStringLiteral("reader sprites");
     QVERIFY(QDir().mkpath(driveC() + '/' + folderName));
     QVERIFY(writeFile(driveC() + '/' + folderName + QStringLiteral("/bad.83B"), "not a sprite\r\n"));

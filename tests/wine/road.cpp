@@ -6,6 +6,7 @@
 #include "asm/demobuild.h"
 #include "e2eharness.h"
 #include "editorscreen.h"
+#include "sprites.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -24,26 +25,6 @@ const QString exportTitle = QStringLiteral("Export A Working ION Demo");
 
 const QStringList smileyRows{"00111100", "01000010", "10100101", "10000001",
                              "10100101", "10011001", "01000010", "00111100"};
-
-QByteArray spriteFileOf(const QStringList &rows)
-{
-    QByteArray bytes;
-    for (const QString &row : rows)
-        bytes += ".db %" + row.toLatin1() + "\r\n";
-    return bytes;
-}
-
-QList<int> setCells(const QStringList &rows)
-{
-    QList<int> cells;
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < 8; ++c) {
-            if (rows[r][c] == QLatin1Char('1'))
-                cells << r * 8 + c + 1;
-        }
-    }
-    return cells;
-}
 
 }
 
