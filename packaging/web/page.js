@@ -78,8 +78,6 @@
     return element;
   };
 
-  // Re-lists the panel, and tells the program, in a turn of its own, that
-  // the stored files may have changed, so that its file lists follow.
   // Once there is something to keep, the browser is asked to keep the stored
   // files: otherwise it may remove a site's storage to free space, and Safari
   // does after weeks without a visit. A refusal, or a browser that cannot be
@@ -113,6 +111,8 @@
       .catch(() => {});
   }
 
+  // Re-lists the panel, and tells the program, in a turn of its own, that
+  // the stored files may have changed, so that its file lists follow.
   const list = () => {
     if (!program?.vandrelFiles)
       return;
