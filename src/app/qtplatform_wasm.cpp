@@ -61,8 +61,10 @@ EM_JS(void, writeClipboard, (const char *utf8), {
 // key is going down. The browser then copies, and Qt answers that copy with
 // what its clipboard holds, at once, where no write can be refused.
 EM_JS(bool, copyEventFollows, (), {
-    const keys = typeof window !== 'undefined' ? window.event : undefined;
-    return !!keys && keys.type === 'keydown' && (keys.ctrlKey || keys.metaKey)
+    // The key event kept as it went down (systemsetup_wasm.cpp), while it is
+    // still being dispatched: once it has been, its phase is none.
+    const keys = Module.vandrelKeyGoingDown;
+    return !!keys && keys.eventPhase !== Event.NONE && (keys.ctrlKey || keys.metaKey)
         && !keys.altKey && (keys.key === 'c' || keys.key === 'C');
 });
 
