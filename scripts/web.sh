@@ -11,7 +11,8 @@
 #                         materials checked, and the model tests built for the browser,
 #                         under node (what CI runs)
 #        web.sh test      the same as check, then the browser pass in Debian's headless
-#                         Chromium, then in its headless Firefox ESR
+#                         Chromium, then in its headless Firefox ESR, then in its
+#                         WebKitGTK on a private X server
 #        web.sh bench     the browser figures (bench/webfigures.mjs) against a minimal
 #                         Qt window built by the same toolchain; scripts/bench.sh runs it
 #        web.sh qt        only makes the Qt for WebAssembly, as CI does beside the suites
@@ -29,7 +30,9 @@ root=${VANDREL_DEBIAN13_ROOT:-/var/cache/vandrel/debian13}
 clone=${VANDREL_DEBIAN13_CLONE:-/work/vandrel}
 # cmake tells the root the commit and its time (scripts/debian13.sh).
 host_packages=(debootstrap debian-archive-keyring zip unzip python3 cmake git)
-test_packages=(chromium firefox-esr npm fonts-dejavu-core)
+# The browser pass's three engines, and for WebKit's the X server it draws
+# on and the clipboard's reader.
+test_packages=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xclip npm fonts-dejavu-core)
 
 log() { echo "web: $*"; }
 
@@ -112,7 +115,7 @@ test)
     cmake --build "$out/host" --target vandrel_democheck
     bash "$here/scripts/npm-tools.sh"
     # The same pass in each engine, one after the other.
-    for engine in chromium firefox; do
+    for engine in chromium firefox webkit; do
         log "the browser pass in $engine"
         VANDREL_BROWSER_ENGINE=$engine VANDREL_DEMOCHECK="$out/host/tests/asm/vandrel_democheck" \
             node "$here/tests/web/browserpass.mjs" "$out/site"

@@ -1,12 +1,16 @@
 // The browser pass: Vandrel's site served on localhost and driven, as a
-// person uses it, in Debian's headless Chromium through the DevTools protocol
-// or in Debian's headless Firefox ESR through WebDriver BiDi.
+// person uses it, in Debian's headless Chromium through the DevTools protocol,
+// in Debian's headless Firefox ESR through WebDriver BiDi, or in Debian's
+// WebKitGTK (WebKit's MiniBrowser on a private X server) through the W3C
+// WebDriver protocol (./webdriver.mjs).
 //
 // usage: node browserpass.mjs SITE   (node's test runner reports each test)
 //
-// VANDREL_BROWSER_ENGINE chooses the engine (chromium, the default, or
-// firefox), VANDREL_CHROMIUM and VANDREL_FIREFOX name the browsers
-// (/usr/bin/chromium, /usr/bin/firefox-esr), VANDREL_DEMOCHECK
+// VANDREL_BROWSER_ENGINE chooses the engine (chromium, the default, firefox
+// or webkit), VANDREL_CHROMIUM, VANDREL_FIREFOX, VANDREL_MINIBROWSER and
+// VANDREL_WEBKITDRIVER name the browsers and WebKit's driver (/usr/bin/chromium,
+// /usr/bin/firefox-esr, WebKitGTK's MiniBrowser, /usr/bin/WebKitWebDriver),
+// VANDREL_DEMOCHECK
 // the host's vandrel_democheck, VANDREL_WEB_SOAK_SECONDS and
 // VANDREL_WEB_SOAK_SEED the soak's length and its seed (a failed soak prints
 // its seed, to run it again).
@@ -21,6 +25,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
+import * as webkit from './webdriver.mjs';
 import {
   titles, editorButtons, dialogPlaces, cellCentre, cellsOfRows, binaryBoxText, binaryBoxValue, waitFor,
   shownWindows, waitForWindow, waitForWindowGone, waitForGrid, click, clickIn, keys, keysTo,
@@ -36,18 +41,34 @@ const puppeteer = require('puppeteer-core');
 
 const site = path.resolve(process.argv[2] ?? path.join(project, 'build-web', 'site'));
 // The engine the pass runs in: Debian's Chromium through the DevTools
-// protocol, or Debian's Firefox ESR through WebDriver BiDi.
+// protocol, Debian's Firefox ESR through WebDriver BiDi, or WebKitGTK through
+// classic WebDriver.
 const engine = process.env.VANDREL_BROWSER_ENGINE || 'chromium';
 const browsers = {
   chromium: process.env.VANDREL_CHROMIUM || '/usr/bin/chromium',
   firefox: process.env.VANDREL_FIREFOX || '/usr/bin/firefox-esr',
+  webkit: process.env.VANDREL_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
 };
-assert.ok(browsers[engine], `no engine ${engine}: chromium or firefox`);
-// A test that reads the accessibility tree, which only the DevTools protocol
-// hands to a test here: Firefox's WebDriver BiDi has no call that gives it.
-// In another engine it is reported as skipped, with this reason.
-const readsTheTree = engine === 'chromium' ? {}
-  : { skip: `${engine}: its driver gives no accessibility tree to read (the DevTools protocol's, Chromium only)` };
+assert.ok(browsers[engine], `no engine ${engine}: chromium, firefox or webkit`);
+// What a test needs of its engine's driver that not every driver gives. In
+// an engine whose driver lacks it the test is reported as skipped, with the
+// reason.
+const lacking = {
+  chromium: {
+    computed: 'its driver computes no role and label of an element (classic WebDriver\'s); the tree is read instead',
+  },
+  firefox: {
+    computed: 'its driver computes no role and label of an element (classic WebDriver\'s)',
+    tree: 'WebDriver BiDi gives no accessibility tree to read (the DevTools protocol\'s, Chromium only)',
+  },
+  webkit: {
+    tree: 'WebDriver gives no accessibility tree to read (the DevTools protocol\'s, Chromium only)',
+    responses: 'WebDriver does not show the responses the page received',
+    storageManager: 'WebKitGTK has no navigator.storage, so there is no answer to give it',
+  },
+};
+const needs = what => (lacking[engine]?.[what] ? { skip: `${engine}: ${lacking[engine][what]}` } : {});
+const readsTheTree = needs('tree');
 const democheck = process.env.VANDREL_DEMOCHECK
   || path.join(project, 'build-web', 'host', 'tests', 'asm', 'vandrel_democheck');
 const home = '/home/web_user';
@@ -57,6 +78,9 @@ const smileyRows = ['00111100', '01000010', '10100101', '10000001',
 const smileyFile = Buffer.from(smileyRows.map(row => `.db %${row}\r\n`).join(''), 'latin1');
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vandrel-web-'));
+// The scripts that the server puts into the page before its own, for an
+// engine whose driver cannot (./webdriver.mjs).
+const preloads = path.join(scratch, 'preloads');
 let server;
 let origin;
 let browser;
@@ -64,7 +88,8 @@ let browser;
 // Serves the site on a free port of localhost: the server and its origin.
 async function serveSite() {
   const child = spawn('python3', [path.join(here, 'serve.py'), site, '0'],
-                      { stdio: ['ignore', 'pipe', 'inherit'] });
+                      { stdio: ['ignore', 'pipe', 'inherit'],
+                        env: { ...process.env, VANDREL_TEST_PRELOADS: preloads } });
   const [line] = await once(child.stdout, 'data');
   return { child, origin: line.toString().trim().replace(/\/$/, '') };
 }
@@ -72,7 +97,12 @@ async function serveSite() {
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}`);
   ({ child: server, origin } = await serveSite());
-  browser = await puppeteer.launch(engine === 'firefox' ? {
+  browser = engine === 'webkit' ? await webkit.launch({
+    binary: browsers.webkit,
+    driver: process.env.VANDREL_WEBKITDRIVER || '/usr/bin/WebKitWebDriver',
+    scratch,
+    preloads,
+  }) : await puppeteer.launch(engine === 'firefox' ? {
     browser: 'firefox',
     executablePath: browsers.firefox,
     headless: true,
@@ -163,7 +193,13 @@ const waitForListed = (page, names, what = 'the panel') =>
   waitFor(async () => JSON.stringify(await listed(page)) === JSON.stringify(names),
           `${what} to list ${names.join(', ') || 'nothing'}`);
 
-const clipboard = page => page.evaluate(() => navigator.clipboard.readText());
+// The clipboard's text, and the clipboard given other text, as another
+// program would: WebKitGTK's is the X server's clipboard, read with xclip (a
+// page there reads it only on the user's paste).
+const clipboard = page => (engine === 'webkit' ? browser.clipboard()
+  : page.evaluate(() => navigator.clipboard.readText()));
+const setClipboard = (page, text) => (engine === 'webkit' ? browser.setClipboard(text)
+  : page.evaluate(words => navigator.clipboard.writeText(words), text));
 
 // How many windows of that title are shown: a box that passes no title of
 // its own carries the program's name, as the editor does.
@@ -241,7 +277,7 @@ test('the road: draw, copy, save, reload and load, refuse a short file, export, 
     await click(page, editorButtons.copy);
     await waitFor(async () => (await clipboard(page)) === binaryBoxText(smileyRows),
                   'the copy button\'s text on the clipboard');
-    await page.evaluate(() => navigator.clipboard.writeText('something else'));
+    await setClipboard(page, 'something else');
     await commandByKeys(page, ['Control', 'KeyC'],
                         async () => (await clipboard(page)) === binaryBoxText(smileyRows),
                         'Binary Box text on the clipboard');
@@ -336,17 +372,24 @@ test('storage refused, as in private browsing: the Error box, and nothing lost',
 
 // How the browser answers the page's request to keep its stored files, and
 // what the files panel then says of them: only a grant changes the words,
-// and no answer changes what is stored, listed or downloaded.
+// and no answer changes what is stored, listed or downloaded. A browser
+// with no storage manager (WebKitGTK has none) cannot be asked at all.
 const keepAnswers = [
-  { answer: 'granted', says: 'keeps stored files until its site data is cleared' },
-  { answer: 'refused', says: 'may remove stored files' },
-  { answer: 'failing', says: 'may remove stored files' },
+  { answer: 'granted', says: 'keeps stored files until its site data is cleared', asked: 1 },
+  { answer: 'refused', says: 'may remove stored files', asked: 1 },
+  { answer: 'failing', says: 'may remove stored files', asked: 1 },
+  { answer: 'no storage manager', says: 'may remove stored files', asked: 0 },
 ];
-for (const { answer, says } of keepAnswers) {
-  test(`files that last: the browser is asked to keep them, and ${answer} changes nothing else`, async () => {
+for (const { answer, says, asked } of keepAnswers) {
+  test(`files that last: the browser is asked to keep them, and ${answer} changes nothing else`,
+       asked ? needs('storageManager') : {}, async () => {
     const { context, page, downloads, faults } = await openVandrel({
       beforeLoad: page => page.evaluateOnNewDocument(how => {
         window.vandrelKeepAsked = 0;
+        if (how === 'no storage manager') {
+          Object.defineProperty(Navigator.prototype, 'storage', { get: () => undefined, configurable: true });
+          return;
+        }
         StorageManager.prototype.persisted = () => Promise.resolve(false);
         StorageManager.prototype.persist = () => {
           window.vandrelKeepAsked += 1;
@@ -368,7 +411,7 @@ for (const { answer, says } of keepAnswers) {
     assert.equal((await downloaded(downloads, 'kept.83B')).length, 120);
     await waitFor(async () => (await keeping()).includes(says), `the panel to say it ${says}`);
     assert.match(await keeping(), /Each file you save is also downloaded\./);
-    assert.equal(await page.evaluate(() => window.vandrelKeepAsked), 1);
+    assert.equal(await page.evaluate(() => window.vandrelKeepAsked), asked);
     assert.deepEqual(faults, []);
     await context.close();
   });
@@ -701,7 +744,7 @@ test('what the site stored in its earlier layout is read, nothing lost, and a Lo
   await context.close();
 });
 
-test('the large files come precompressed, each copy its file whole, and the browser takes the brotli one', async () => {
+test('the large files come precompressed, each copy its file whole, and the browser takes the brotli one', needs('responses'), async () => {
   const copies = { br: zlib.brotliDecompressSync, gz: zlib.gunzipSync };
   const large = ['vandrel.wasm', 'vandrel.js', 'qtloader.js'];
   for (const name of large) {
@@ -736,7 +779,10 @@ test('after the first visit the site opens with no network', async () => {
                   'the service worker to keep the site');
     own.child.kill();
     await once(own.child, 'exit');
-    await page.setOfflineMode(true);
+    // The server is gone; where the driver can, the network is taken away
+    // as well (WebDriver has no such command for WebKit).
+    if (engine !== 'webkit')
+      await page.setOfflineMode(true);
     await page.reload();
     await waitForWindow(page, titles.editor);
     await waitForGrid(page, []);
@@ -1203,6 +1249,103 @@ test('keys: each window\'s keyboard focus starts where the design puts it', read
       await putAway(page, title);
     });
   }
+  assert.deepEqual(faults, []);
+  await context.close();
+});
+
+// What WebKit itself computes, through WebDriver's computed role and label,
+// for the elements that Qt's layer for screen readers puts in the page: the
+// reader's road where the engine's accessibility tree is out of a test's
+// reach. Each element of a window's layer that is drawn and has a role
+// other than generic, with its name.
+async function computedNodes(page, title) {
+  const elements = await page.elements(wanted => {
+    const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
+    const window = [...(root?.querySelectorAll('.qt-window') ?? [])]
+      .filter(candidate => getComputedStyle(candidate).display !== 'none')
+      .find(candidate => candidate.querySelector('.window-name')?.innerText === wanted);
+    // What is not drawn is not in the tree (WebKit computes nothing for it):
+    // a window's own element, for one.
+    return window ? [...window.querySelectorAll('.qt-window-a11y-container *')]
+      .filter(element => element.checkVisibility()) : [];
+  }, title);
+  const nodes = [];
+  for (const element of elements) {
+    const role = await element.computedRole();
+    if (role && role !== 'generic')
+      nodes.push({ role, name: await element.computedLabel(), element });
+  }
+  return nodes;
+}
+
+const computedNode = (page, title, role, name) =>
+  waitFor(async () => (await computedNodes(page, title)).find(node => node.role === role && node.name === name),
+          `the ${role} "${name}" in "${title}" as WebKit computes it`);
+const pressComputed = async (page, title, role, name) =>
+  (await computedNode(page, title, role, name)).element.evaluate(target => target.click());
+
+test('screen readers: the roles and names WebKit computes for the cells, the Binary Box, the Save window and its Error box', needs('computed'), async t => {
+  const { context, page, downloads, faults } = await openVandrel();
+  const cells = cellsOfRows(smileyRows);
+  await waitFor(() => page.evaluate(() => {
+    const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
+    const button = [...(root?.querySelectorAll('button') ?? [])]
+      .find(element => element.innerText === 'Enable Screen Reader');
+    button?.click();
+    return Boolean(button);
+  }), 'the screen reader button');
+
+  await step(t, page, 'the 64 cells are check boxes named by row and column, each pressed one set', async () => {
+    const boxes = await waitFor(async () => {
+      const found = (await computedNodes(page, titles.editor)).filter(node => node.role === 'checkbox');
+      return found.length === 64 ? found : null;
+    }, '64 check boxes');
+    const wanted = [];
+    for (let row = 1; row <= 8; ++row)
+      for (let column = 1; column <= 8; ++column)
+        wanted.push(`Row ${row}, column ${column}`);
+    assert.deepEqual(boxes.map(node => node.name).sort(), wanted.sort());
+    for (const k of cells)
+      await pressComputed(page, titles.editor, 'checkbox', `Row ${Math.floor((k - 1) / 8) + 1}, column ${(k - 1) % 8 + 1}`);
+    await waitForGrid(page, cells);
+    const set = [];
+    for (const node of boxes) {
+      if (await node.element.evaluate(target => target.checked === true))
+        set.push(node.name);
+    }
+    assert.deepEqual(set.sort(), cells.map(k => `Row ${Math.floor((k - 1) / 8) + 1}, column ${(k - 1) % 8 + 1}`).sort());
+  });
+
+  await step(t, page, 'Update, and the Binary Box, a text box by its name, holds the sprite', async () => {
+    await pressComputed(page, titles.editor, 'button', 'Update Binary Box');
+    const box = await computedNode(page, titles.editor, 'textbox', 'Binary Box');
+    await waitFor(async () => (await box.element.evaluate(target => target.value)) === binaryBoxValue(smileyRows),
+                  'the Binary Box to hold the sprite');
+  });
+
+  await step(t, page, 'the Save window\'s path field, its Error box blocking it, and the download', async () => {
+    await pressComputed(page, titles.editor, 'button', 'Save Binary Box as...');
+    const field = await computedNode(page, titles.save, 'textbox', 'Path');
+    assert.deepEqual((await computedNodes(page, titles.save))
+      .filter(node => node.role === 'textbox' && node.name === 'Path:'), []);
+    const setPath = text => field.element.evaluate((target, value) => {
+      target.value = value;
+      target.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+    }, text);
+    await setPath(`${home}/no folder/reader.83B`);
+    await pressComputed(page, titles.save, 'button', 'Ok');
+    await computedNode(page, titles.error, 'button', 'OK');
+    // While the box is up, the Save window's elements are inert: WebKit
+    // gives them to no reader.
+    assert.deepEqual(await field.element.evaluate(target => target.closest('[inert]') !== null), true);
+    await pressComputed(page, titles.error, 'button', 'OK');
+    await waitForWindowGone(page, titles.error);
+    await setPath(`${home}/reader.83B`);
+    await pressComputed(page, titles.save, 'button', 'Ok');
+    await waitForWindowGone(page, titles.save);
+    assert.deepEqual(await downloaded(downloads, 'reader.83B'), smileyFile);
+  });
+
   assert.deepEqual(faults, []);
   await context.close();
 });

@@ -4,10 +4,18 @@ the types a browser needs (application/wasm for the program, which browsers
 compile while it downloads only when so typed), as a static host serves it:
 where the site holds a compressed copy of a file (FILE.br, FILE.gz) and the
 browser accepts that encoding, the copy is sent, with the file's own type.
-Port 0 takes a free port; the first line printed is the address served."""
+Port 0 takes a free port; the first line printed is the address served.
+
+For the browser pass in an engine whose driver cannot run a script before a
+page's own (WebKit's, through classic WebDriver): with VANDREL_TEST_PRELOADS
+naming a folder, a request for the page that carries the cookie
+vandrel-preload=NAME gets the page with NAME.js from that folder, served as
+/.preload/NAME.js, as the first script of its head."""
 import functools
+import http.cookies
 import http.server
 import os
+import re
 import sys
 
 TYPES = {
@@ -41,9 +49,43 @@ def accepted_encodings(header):
     return accepted
 
 
+PRELOADS = os.environ.get("VANDREL_TEST_PRELOADS")
+PRELOAD_NAME = re.compile(r"[a-z0-9-]{1,64}")
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     encoding = None
+
+    def preload(self):
+        """The preload asked for by the request's cookie, if it is there."""
+        cookies = http.cookies.SimpleCookie(self.headers.get("Cookie", ""))
+        name = cookies["vandrel-preload"].value if "vandrel-preload" in cookies else ""
+        if PRELOADS and PRELOAD_NAME.fullmatch(name) and os.path.isfile(os.path.join(PRELOADS, name + ".js")):
+            return name
+        return None
+
+    def send_bytes(self, body, kind):
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        where = self.path.split("?", 1)[0]
+        if PRELOADS and where.startswith("/.preload/"):
+            name = where[len("/.preload/"):].removesuffix(".js")
+            if PRELOAD_NAME.fullmatch(name) and os.path.isfile(os.path.join(PRELOADS, name + ".js")):
+                with open(os.path.join(PRELOADS, name + ".js"), "rb") as script:
+                    return self.send_bytes(script.read(), TYPES[".js"])
+        name = self.preload() if where in ("/", "/index.html") else None
+        if name:
+            with open(os.path.join(self.directory, "index.html"), "rb") as page:
+                body = page.read()
+            tag = f'<script src="/.preload/{name}.js"></script>'.encode()
+            return self.send_bytes(body.replace(b"<head>", b"<head>" + tag, 1), TYPES[".html"])
+        return super().do_GET()
 
     def send_head(self):
         self.encoding = None
