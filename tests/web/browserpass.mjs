@@ -172,10 +172,12 @@ async function openVandrel({ context, beforeLoad, at = origin } = {}) {
 }
 
 // Waits until the browser has finished the download of name, and gives it.
+// While a download is on its way Chromium writes it as NAME.crdownload, and
+// Firefox as NAME.part beside an empty NAME.
+const partial = entry => entry.endsWith('.crdownload') || entry.endsWith('.part');
 async function downloaded(downloads, name) {
   const file = path.join(downloads, name);
-  await waitFor(() => fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`)
-                      && fs.readdirSync(downloads).every(entry => !entry.endsWith('.crdownload')),
+  await waitFor(() => fs.existsSync(file) && fs.readdirSync(downloads).every(entry => !partial(entry)),
                 `the download ${name} (in the folder: ${fs.readdirSync(downloads).join(', ')})`);
   return fs.readFileSync(file);
 }
