@@ -1286,7 +1286,7 @@ const computedNode = (page, title, role, name) =>
 const pressComputed = async (page, title, role, name) =>
   (await computedNode(page, title, role, name)).element.evaluate(target => target.click());
 
-test('screen readers: the roles and names WebKit computes for the cells, the Binary Box, the Save window and its Error box', needs('computed'), async t => {
+test('screen readers: the roles and names WebKit computes for the cells, the Binary Box, the Save window and its Error box, and Load\'s list', needs('computed'), async t => {
   const { context, page, downloads, faults } = await openVandrel();
   const cells = cellsOfRows(smileyRows);
   await waitFor(() => page.evaluate(() => {
@@ -1337,15 +1337,33 @@ test('screen readers: the roles and names WebKit computes for the cells, the Bin
     await setPath(`${home}/no folder/reader.83B`);
     await pressComputed(page, titles.save, 'button', 'Ok');
     await computedNode(page, titles.error, 'button', 'OK');
-    // While the box is up, the Save window's elements are inert: WebKit
-    // gives them to no reader.
-    assert.deepEqual(await field.element.evaluate(target => target.closest('[inert]') !== null), true);
+    // While the box is up, the Save window's elements are inert, out of a
+    // reader's reach. WebDriver's computed role does not tell (WebKit still
+    // gives the field its role), so the page is asked.
+    assert.equal(await field.element.evaluate(target => target.closest('[inert]') !== null), true,
+                 'the Save window\'s path field is inert while the Error box is up');
     await pressComputed(page, titles.error, 'button', 'OK');
     await waitForWindowGone(page, titles.error);
     await setPath(`${home}/reader.83B`);
     await pressComputed(page, titles.save, 'button', 'Ok');
     await waitForWindowGone(page, titles.save);
     assert.deepEqual(await downloaded(downloads, 'reader.83B'), smileyFile);
+  });
+
+  await step(t, page, 'Load: the file chosen in the Files list, an option in a list box, loads back', async () => {
+    await commandByKeys(page, ['Control', 'KeyN'], async () => {
+      await waitForGrid(page, []);
+      return true;
+    }, 'a clear grid');
+    await pressComputed(page, titles.editor, 'button', 'Load 83B File');
+    await waitForWindow(page, titles.load);
+    await pressComputed(page, titles.load, 'option', 'reader.83B');
+    const field = await computedNode(page, titles.load, 'textbox', 'Path');
+    await waitFor(async () => (await field.element.evaluate(target => target.value)) === `${home}/reader.83B`,
+                  'the path field to hold the chosen file\'s path');
+    await pressComputed(page, titles.load, 'button', 'Ok');
+    await waitForWindowGone(page, titles.load);
+    await waitForGrid(page, cells);
   });
 
   assert.deepEqual(faults, []);
