@@ -53,6 +53,14 @@ PRELOADS = os.environ.get("VANDREL_TEST_PRELOADS")
 PRELOAD_NAME = re.compile(r"[a-z0-9-]{1,64}")
 
 
+def preload_file(name):
+    """The file of the preload called name, or None where there is none."""
+    if not PRELOADS or not PRELOAD_NAME.fullmatch(name):
+        return None
+    file = os.path.join(PRELOADS, name + ".js")
+    return file if os.path.isfile(file) else None
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     encoding = None
@@ -61,9 +69,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         """The preload asked for by the request's cookie, if it is there."""
         cookies = http.cookies.SimpleCookie(self.headers.get("Cookie", ""))
         name = cookies["vandrel-preload"].value if "vandrel-preload" in cookies else ""
-        if PRELOADS and PRELOAD_NAME.fullmatch(name) and os.path.isfile(os.path.join(PRELOADS, name + ".js")):
-            return name
-        return None
+        return name if preload_file(name) else None
 
     def send_bytes(self, body, kind):
         self.send_response(200)
@@ -74,10 +80,10 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         where = self.path.split("?", 1)[0]
-        if PRELOADS and where.startswith("/.preload/"):
-            name = where[len("/.preload/"):].removesuffix(".js")
-            if PRELOAD_NAME.fullmatch(name) and os.path.isfile(os.path.join(PRELOADS, name + ".js")):
-                with open(os.path.join(PRELOADS, name + ".js"), "rb") as script:
+        if where.startswith("/.preload/"):
+            file = preload_file(where[len("/.preload/"):].removesuffix(".js"))
+            if file:
+                with open(file, "rb") as script:
                     return self.send_bytes(script.read(), TYPES[".js"])
         name = self.preload() if where in ("/", "/index.html") else None
         if name:
