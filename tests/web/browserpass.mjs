@@ -29,9 +29,9 @@ import * as webkit from './webdriver.mjs';
 import {
   titles, editorButtons, dialogPlaces, cellCentre, cellsOfRows, binaryBoxText, binaryBoxValue, waitFor,
   shownWindows, waitForWindow, waitForWindowGone, waitForGrid, click, clickIn, keys, keysTo,
-  commandByKeys, closeByFrame,
+  commandByKeys, newSpriteByKeys, closeByFrame,
   typePath, drawCells, accessibleNodes, accessibleNode, named, pressNode, setNodeValue,
-  enableScreenReader, clientOrigin, listEntries, listEntry, waitForCheckedCells,
+  enableScreenReader, pressScreenReaderButton, pressElement, setElementValue, cellName, cellNames, clientOrigin, listEntries, listEntry, waitForCheckedCells,
 } from './page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -65,9 +65,12 @@ const lacking = {
     tree: 'WebDriver gives no accessibility tree to read (the DevTools protocol\'s, Chromium only)',
     responses: 'WebDriver does not show the responses the page received',
     storageManager: 'WebKitGTK has no navigator.storage, so there is no answer to give it',
+    offline: 'WebDriver cannot take the network away',
   },
 };
 const needs = what => (lacking[engine]?.[what] ? { skip: `${engine}: ${lacking[engine][what]}` } : {});
+// The same for a step of a test: whether the engine's driver can do it.
+const can = what => !lacking[engine]?.[what];
 const readsTheTree = needs('tree');
 const democheck = process.env.VANDREL_DEMOCHECK
   || path.join(project, 'build-web', 'host', 'tests', 'asm', 'vandrel_democheck');
@@ -529,10 +532,7 @@ const release = page => page.evaluate(() => window.vandrelReleaseStore());
 // the name typed, ready for its OK.
 async function readyToSave(page, rows, name) {
   await page.bringToFront();
-  await commandByKeys(page, ['Control', 'KeyN'], async () => {
-    await waitForGrid(page, []);
-    return true;
-  }, 'a clear grid');
+  await newSpriteByKeys(page);
   await drawCells(page, cellsOfRows(rows));
   await click(page, editorButtons.update);
   await commandByKeys(page, ['Control', 'KeyS'], titles.save);
@@ -782,8 +782,8 @@ test('after the first visit the site opens with no network', async () => {
     own.child.kill();
     await once(own.child, 'exit');
     // The server is gone; where the driver can, the network is taken away
-    // as well (WebDriver has no such command for WebKit).
-    if (engine !== 'webkit')
+    // as well.
+    if (can('offline'))
       await page.setOfflineMode(true);
     await page.reload();
     await waitForWindow(page, titles.editor);
@@ -861,10 +861,7 @@ async function putAway(page, title) {
 // that name through the tree: chosen in the Load dialog's Files list, where a
 // reader finds it by that very name, as the files panel lists it too.
 async function clearThenLoadThroughTree(page, name) {
-  await commandByKeys(page, ['Control', 'KeyN'], async () => {
-    await waitForGrid(page, []);
-    return true;
-  }, 'a clear grid');
+  await newSpriteByKeys(page);
   await pressNamed(page, 'button', 'Load 83B File');
   await waitForWindow(page, titles.load);
   await accessibleNode(page, node => node.role === 'StaticText' && node.name === name,
@@ -917,15 +914,10 @@ test('screen readers: the road through the accessibility tree, the layer on from
       const found = (await accessibleNodes(page)).filter(node => node.role === 'checkbox');
       return found.length === 64 ? found : null;
     }, '64 check boxes');
-    const names = boxes.map(node => node.name).sort();
-    const wanted = [];
-    for (let row = 1; row <= 8; ++row)
-      for (let column = 1; column <= 8; ++column)
-        wanted.push(`Row ${row}, column ${column}`);
-    assert.deepEqual(names, wanted.sort());
+    assert.deepEqual(boxes.map(node => node.name).sort(), [...cellNames].sort());
     assert.ok(boxes.every(node => !node.checked), 'a cell of the clear grid reads as set');
     for (const k of cells)
-      await press('checkbox', `Row ${Math.floor((k - 1) / 8) + 1}, column ${(k - 1) % 8 + 1}`);
+      await press('checkbox', cellName(k));
     await waitForGrid(page, cells);
     const checked = await waitFor(async () => {
       const set = (await accessibleNodes(page))
@@ -988,10 +980,7 @@ test('screen readers: the road through the accessibility tree, the layer on from
   });
 
   await step(t, page, 'New and Fill: the cells read as the grid shows them', async () => {
-    await commandByKeys(page, ['Control', 'KeyN'], async () => {
-      await waitForGrid(page, []);
-      return true;
-    }, 'a clear grid');
+    await newSpriteByKeys(page);
     await waitForCheckedCells(page, [], 'a clear grid');
     const all = Array.from({ length: 64 }, (_, k) => k + 1);
     await commandByKeys(page, ['Control', 'KeyF'], async () => {
@@ -1284,38 +1273,28 @@ const computedNode = (page, title, role, name) =>
   waitFor(async () => (await computedNodes(page, title)).find(node => node.role === role && node.name === name),
           `the ${role} "${name}" in "${title}" as WebKit computes it`);
 const pressComputed = async (page, title, role, name) =>
-  (await computedNode(page, title, role, name)).element.evaluate(target => target.click());
+  pressElement((await computedNode(page, title, role, name)).element);
 
 test('screen readers: the roles and names WebKit computes for the cells, the Binary Box, the Save window and its Error box, and Load\'s list', needs('computed'), async t => {
   const { context, page, downloads, faults } = await openVandrel();
   const cells = cellsOfRows(smileyRows);
-  await waitFor(() => page.evaluate(() => {
-    const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
-    const button = [...(root?.querySelectorAll('button') ?? [])]
-      .find(element => element.innerText === 'Enable Screen Reader');
-    button?.click();
-    return Boolean(button);
-  }), 'the screen reader button');
+  await pressScreenReaderButton(page);
 
   await step(t, page, 'the 64 cells are check boxes named by row and column, each pressed one set', async () => {
     const boxes = await waitFor(async () => {
       const found = (await computedNodes(page, titles.editor)).filter(node => node.role === 'checkbox');
       return found.length === 64 ? found : null;
     }, '64 check boxes');
-    const wanted = [];
-    for (let row = 1; row <= 8; ++row)
-      for (let column = 1; column <= 8; ++column)
-        wanted.push(`Row ${row}, column ${column}`);
-    assert.deepEqual(boxes.map(node => node.name).sort(), wanted.sort());
+    assert.deepEqual(boxes.map(node => node.name).sort(), [...cellNames].sort());
     for (const k of cells)
-      await pressComputed(page, titles.editor, 'checkbox', `Row ${Math.floor((k - 1) / 8) + 1}, column ${(k - 1) % 8 + 1}`);
+      await pressComputed(page, titles.editor, 'checkbox', cellName(k));
     await waitForGrid(page, cells);
     const set = [];
     for (const node of boxes) {
       if (await node.element.evaluate(target => target.checked === true))
         set.push(node.name);
     }
-    assert.deepEqual(set.sort(), cells.map(k => `Row ${Math.floor((k - 1) / 8) + 1}, column ${(k - 1) % 8 + 1}`).sort());
+    assert.deepEqual(set.sort(), cells.map(cellName).sort());
   });
 
   await step(t, page, 'Update, and the Binary Box, a text box by its name, holds the sprite', async () => {
@@ -1330,10 +1309,7 @@ test('screen readers: the roles and names WebKit computes for the cells, the Bin
     const field = await computedNode(page, titles.save, 'textbox', 'Path');
     assert.deepEqual((await computedNodes(page, titles.save))
       .filter(node => node.role === 'textbox' && node.name === 'Path:'), []);
-    const setPath = text => field.element.evaluate((target, value) => {
-      target.value = value;
-      target.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
-    }, text);
+    const setPath = text => setElementValue(field.element, text);
     await setPath(`${home}/no folder/reader.83B`);
     await pressComputed(page, titles.save, 'button', 'Ok');
     await computedNode(page, titles.error, 'button', 'OK');
@@ -1351,10 +1327,7 @@ test('screen readers: the roles and names WebKit computes for the cells, the Bin
   });
 
   await step(t, page, 'Load: the file chosen in the Files list, an option in a list box, loads back', async () => {
-    await commandByKeys(page, ['Control', 'KeyN'], async () => {
-      await waitForGrid(page, []);
-      return true;
-    }, 'a clear grid');
+    await newSpriteByKeys(page);
     await pressComputed(page, titles.editor, 'button', 'Load 83B File');
     await waitForWindow(page, titles.load);
     await pressComputed(page, titles.load, 'option', 'reader.83B');

@@ -19,6 +19,10 @@ export const titles = {
 export const clientOrigin = { x: 106, y: 125 };
 const cellRow = k => Math.floor((k - 1) / 8) + 1;
 const cellColumn = k => ((k - 1) % 8) + 1;
+// Cell k's name as a screen reader reads it, and all 64 names in the grid's
+// order.
+export const cellName = k => `Row ${cellRow(k)}, column ${cellColumn(k)}`;
+export const cellNames = Array.from({ length: 64 }, (_, i) => cellName(i + 1));
 export const cellCentre = k => ({
   x: clientOrigin.x + 48 + 24 * (cellColumn(k) - 1) + 11,
   y: clientOrigin.y + 64 + 24 * (cellRow(k) - 1) + 11,
@@ -223,6 +227,12 @@ export async function commandByKeys(page, names, shown, what = `the window "${sh
   }
 }
 
+// A new sprite by the editor's keys (Ctrl+N), once the grid shows it clear.
+export const newSpriteByKeys = page => commandByKeys(page, ['Control', 'KeyN'], async () => {
+  await waitForGrid(page, []);
+  return true;
+}, 'a clear grid');
+
 // Closes a window through the close button of its frame, as a person does.
 export async function closeByFrame(page, title) {
   const button = await waitFor(() => page.evaluate(wanted => {
@@ -335,21 +345,31 @@ async function elementOf(node) {
   return element;
 }
 
+export const pressElement = element => element.evaluate(target => target.click());
+
+export const setElementValue = (element, text) => element.evaluate((target, value) => {
+  target.value = value;
+  target.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+}, text);
+
 export async function pressNode(node) {
-  await (await elementOf(node)).evaluate(target => target.click());
+  await pressElement(await elementOf(node));
 }
 
 export async function setNodeValue(node, text) {
-  await (await elementOf(node)).evaluate((target, value) => {
-    target.value = value;
-    target.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
-  }, text);
+  await setElementValue(await elementOf(node), text);
 }
 
 // Turns on what Qt offers screen readers in the page (a button on each window
 // that a screen reader's user presses once), and waits for the tree to name
 // the editor's first button.
 export async function enableScreenReader(page) {
+  await pressScreenReaderButton(page);
+  await accessibleNode(page, named('button', 'Update Binary Box'), 'the button "Update Binary Box"');
+}
+
+// Presses that button, once it is there.
+export async function pressScreenReaderButton(page) {
   await waitFor(() => page.evaluate(() => {
     const root = document.querySelector('#qt-shadow-container')?.shadowRoot;
     const button = [...(root?.querySelectorAll('button') ?? [])]
@@ -359,5 +379,4 @@ export async function enableScreenReader(page) {
     button.click();
     return true;
   }), 'the screen reader button');
-  await accessibleNode(page, named('button', 'Update Binary Box'), 'the button "Update Binary Box"');
 }
