@@ -253,9 +253,14 @@ class Page {
 
   // Runs fn(...args) in the page and gives its result; with it come the
   // faults the page reported since the last script, each handed to the
-  // page's listeners as puppeteer's events would be.
+  // page's listeners as puppeteer's events would be. A document the page
+  // has put in place itself (its restart reloads it) gets the hooks at its
+  // first script. A script that its document left, replaced meanwhile, has
+  // no result: WebKit says it "could not parse" one, and the script is run
+  // again in the new document, as puppeteer runs it in the new context.
   async evaluate(fn, ...args) {
     const script = `
+      ${faultHooks}
       const done = arguments[arguments.length - 1];
       const faults = () => (window.vandrelFaultsSeen || []).splice(0);
       try {
@@ -265,7 +270,15 @@ class Page {
       } catch (error) {
         done({ error: String(error && error.stack || error), faults: faults() });
       }`;
-    const answer = await this.command('POST', '/execute/async', { script, args: args.map(wireArgument) });
+    let answer;
+    for (let attempt = 1; !answer; ++attempt) {
+      try {
+        answer = await this.command('POST', '/execute/async', { script, args: args.map(wireArgument) });
+      } catch (error) {
+        if (attempt === 3 || !/Could not parse script result/.test(error.message))
+          throw error;
+      }
+    }
     this.report(answer.faults);
     if (answer.error !== undefined)
       throw new Error(`in the page: ${answer.error}`);
