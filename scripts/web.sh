@@ -10,9 +10,19 @@
 #        web.sh check     the same as package, then the zip's checksums and the bill of
 #                         materials checked, and the model tests built for the browser,
 #                         under node (what CI runs)
-#        web.sh test      the same as check, then the browser pass in Debian's headless
-#                         Chromium, then in its headless Firefox ESR, then in its
-#                         WebKitGTK on a private X server
+#        web.sh test [PASS OPTIONS]
+#                         the same as check, then the browser pass in Debian's headless
+#                         Chromium, in its headless Firefox ESR and in its WebKitGTK
+#                         on a private X server
+#        web.sh pass [PASS OPTIONS]
+#                         the browser pass alone, on the site and the tools that the
+#                         last "test" built
+#        PASS OPTIONS:    --engine chromium|firefox|webkit (again for another; all
+#                         three unless named), --only PATTERN (the tests whose names
+#                         match, as node's --test-name-pattern takes it), --repeat N
+#                         (each engine's pass N times in a row, every run counted),
+#                         --side-by-side (the engines at once, each its own browser,
+#                         profile and X server, each one's report shown whole)
 #        web.sh bench     the browser figures (bench/webfigures.mjs) against a minimal
 #                         Qt window built by the same toolchain; scripts/bench.sh runs it
 #        web.sh qt        only makes the Qt for WebAssembly, as CI does beside the suites
@@ -60,6 +70,89 @@ check_downloads() {
     node "$here/tests/packaging/checkbom.mjs" "$out/site/vandrel.cdx.json" "$out/site" web
 }
 
+# The browser pass's choices, from PASS OPTIONS.
+engines=()
+only=''
+repeat=1
+side_by_side=0
+pass_options() {
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --engine)
+            case "${2:-}" in
+            chromium|firefox|webkit) engines+=("$2") ;;
+            *) echo "web: --engine takes chromium, firefox or webkit" >&2; exit 2 ;;
+            esac
+            shift 2 ;;
+        --only)
+            [ -n "${2:-}" ] || { echo "web: --only takes a pattern" >&2; exit 2; }
+            only=$2
+            shift 2 ;;
+        --repeat)
+            [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "web: --repeat takes a count from 1" >&2; exit 2; }
+            repeat=$2
+            shift 2 ;;
+        --side-by-side)
+            side_by_side=1
+            shift ;;
+        *)
+            echo "web: no pass option $1" >&2
+            exit 2 ;;
+        esac
+    done
+    [ ${#engines[@]} -gt 0 ] || engines=(chromium firefox webkit)
+}
+
+# One engine's pass, run after run; every run is reported, and the last line
+# counts those that passed. Fails unless all did.
+engine_runs() {
+    local engine=$1 run passed=0 pattern=()
+    [ -n "$only" ] && pattern=(--test-name-pattern="$only")
+    for ((run = 1; run <= repeat; ++run)); do
+        log "the browser pass in $engine, run $run of $repeat${only:+, the tests matching \"$only\"}"
+        if VANDREL_BROWSER_ENGINE=$engine VANDREL_DEMOCHECK="$out/host/tests/asm/vandrel_democheck" \
+            VANDREL_WEB_SHOTS="$out/browserpass-shots/$engine" \
+            node "${pattern[@]}" "$here/tests/web/browserpass.mjs" "$out/site" </dev/null; then
+            passed=$((passed + 1))
+        else
+            log "the browser pass in $engine, run $run of $repeat, failed"
+        fi
+    done
+    log "$engine: $passed of $repeat runs passed"
+    [ "$passed" = "$repeat" ]
+}
+
+# The chosen engines' passes, one engine after another or side by side; each
+# engine runs every one of its runs whatever another's do. Fails if any run
+# failed.
+run_passes() {
+    local engine index status=0 reports pids=()
+    if [ "$side_by_side" = 0 ]; then
+        for engine in "${engines[@]}"; do
+            engine_runs "$engine" || status=1
+        done
+        return "$status"
+    fi
+    reports=$(mktemp -d)
+    for engine in "${engines[@]}"; do
+        engine_runs "$engine" >"$reports/$engine" 2>&1 &
+        pids+=($!)
+    done
+    for index in "${!engines[@]}"; do
+        wait "${pids[$index]}" || status=1
+        cat "$reports/${engines[$index]}"
+    done
+    rm -rf "$reports"
+    return "$status"
+}
+
+# What the pass needs beside the site: its npm tools and the host's
+# democheck, which assembles and runs the export's download.
+pass_ready() {
+    [ -f "$out/site/index.html" ] && [ -x "$out/host/tests/asm/vandrel_democheck" ] \
+        && [ -d "$here/tools/node_modules/puppeteer-core" ]
+}
+
 case "$mode" in
 site)
     # Run inside the root by build_in_root.
@@ -104,6 +197,7 @@ check)
     bash "$here/scripts/debian13.sh" "bash scripts/web.sh modeltests"
     ;;
 test)
+    pass_options "${@:2}"
     install_missing "${host_packages[@]}" "${test_packages[@]}"
     build_in_root tests
     check_downloads
@@ -114,12 +208,13 @@ test)
         -DBUILD_TESTING=ON >/dev/null
     cmake --build "$out/host" --target vandrel_democheck
     bash "$here/scripts/npm-tools.sh"
-    # The same pass in each engine, one after the other.
-    for engine in chromium firefox webkit; do
-        log "the browser pass in $engine"
-        VANDREL_BROWSER_ENGINE=$engine VANDREL_DEMOCHECK="$out/host/tests/asm/vandrel_democheck" \
-            node "$here/tests/web/browserpass.mjs" "$out/site"
-    done
+    run_passes
+    ;;
+pass)
+    pass_options "${@:2}"
+    pass_ready || { echo "web: no site and tools for the pass yet; run: bash $0 test" >&2; exit 1; }
+    install_missing "${test_packages[@]}"
+    run_passes
     ;;
 bench)
     install_missing "${host_packages[@]}" "${test_packages[@]}"
@@ -138,7 +233,7 @@ packages)
     install_missing "${host_packages[@]}" "${test_packages[@]}"
     ;;
 *)
-    echo "usage: $0 package|serve [PORT]|check|test|bench [ROUNDS]|qt|packages" >&2
+    echo "usage: $0 package|serve [PORT]|check|test [PASS OPTIONS]|pass [PASS OPTIONS]|bench [ROUNDS]|qt|packages" >&2
     exit 2
     ;;
 esac
