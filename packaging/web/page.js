@@ -111,6 +111,44 @@
       .catch(() => {});
   }
 
+  // The panel's entry for each stored file, made once and kept while the
+  // file is stored, and its line while there is none to show.
+  const entries = new Map();
+  const entry = relative => {
+    if (!entries.has(relative)) {
+      const item = document.createElement('li');
+      const name = document.createElement('span');
+      name.textContent = relative;
+      item.append(name,
+                  button('Download', `Download ${relative}`, () => download(`${home()}/${relative}`)),
+                  button('Delete', `Delete ${relative}`, () => remove(relative)));
+      entries.set(relative, item);
+    }
+    return entries.get(relative);
+  };
+  const line = text => {
+    const item = document.createElement('li');
+    item.textContent = text;
+    return item;
+  };
+
+  // Shows these items in the panel, in this order. An item that stays is not
+  // taken out of the page, even for a moment: the keyboard stays on its
+  // button, and a click on it lands, while another open copy stores a file.
+  const show = items => {
+    for (const child of [...stored.children]) {
+      if (!items.includes(child))
+        child.remove();
+    }
+    let next = stored.firstChild;
+    for (const item of items) {
+      if (item === next)
+        next = next.nextSibling;
+      else
+        stored.insertBefore(item, next);
+    }
+  };
+
   // Re-lists the panel, and tells the program, in a turn of its own, that
   // the stored files may have changed, so that its file lists follow.
   const list = () => {
@@ -118,11 +156,8 @@
       return;
     setTimeout(() => program?._vandrelStoredFilesChanged?.(), 0);
     document.getElementById('home').textContent = home();
-    stored.replaceChildren();
     if (!files().isRead()) {
-      const item = document.createElement('li');
-      item.textContent = 'Reading them\u2026';
-      stored.appendChild(item);
+      show([line('Reading them\u2026')]);
       return;
     }
     let listed = [];
@@ -133,20 +168,11 @@
     }
     if (listed.length > 0)
       askToKeep();
-    for (const relative of listed) {
-      const item = document.createElement('li');
-      const name = document.createElement('span');
-      name.textContent = relative;
-      item.append(name,
-                  button('Download', `Download ${relative}`, () => download(`${home()}/${relative}`)),
-                  button('Delete', `Delete ${relative}`, () => remove(relative)));
-      stored.appendChild(item);
+    for (const relative of [...entries.keys()]) {
+      if (!listed.includes(relative))
+        entries.delete(relative);
     }
-    if (listed.length === 0) {
-      const item = document.createElement('li');
-      item.textContent = 'Nothing yet.';
-      stored.appendChild(item);
-    }
+    show(listed.length > 0 ? listed.map(entry) : [line('Nothing yet.')]);
   };
 
   // Brings files from the computer into the home folder; a name that is

@@ -600,6 +600,29 @@ const twoCopies = [
     },
   },
   {
+    name: 'one stores a file while the keyboard is on a Delete button of the other\'s panel',
+    act: async (first, second) => {
+      await saveSprite(first.page, spriteA, 'kept.83B');
+      await waitFor(async () => (await listed(second.page)).includes('kept.83B'),
+                    'the second copy to list kept.83B');
+      await second.page.$eval('#stored button[aria-label="Delete kept.83B"]', element => {
+        element.focus();
+        window.vandrelFocused = element;
+      });
+      assert.match(await bringIn(first.page, writeScratch('other.83B', spriteFile(spriteB))),
+                   /Brought in other\.83B/);
+      await waitFor(async () => (await listed(second.page)).includes('other.83B'),
+                    'the second copy to list other.83B');
+      // The panel follows the store without taking the button from under
+      // the keyboard.
+      assert.equal(await second.page.evaluate(() => (document.activeElement === window.vandrelFocused
+        && document.activeElement.isConnected ? document.activeElement.getAttribute('aria-label')
+        : `${document.activeElement?.tagName} ${document.activeElement?.getAttribute('aria-label')}`)),
+                   'Delete kept.83B');
+      return { 'kept.83B': [spriteA], 'other.83B': [spriteB] };
+    },
+  },
+  {
     name: 'both save the same name at once',
     act: async (first, second) => {
       await readyToSave(first.page, spriteA, 'same.83B');
