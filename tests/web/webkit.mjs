@@ -1,7 +1,7 @@
-// The browser pass's hands in WebKitGTK, which speaks only the W3C WebDriver
-// protocol (WebKitWebDriver driving WebKit's MiniBrowser): the few calls of
-// puppeteer's Browser, BrowserContext and Page that the pass makes, each put
-// into WebDriver's commands, so that one table of roads runs in every engine.
+// WebKitGTK's adapter for the browser pass: WebKit's MiniBrowser, driven by
+// WebKitWebDriver over classic W3C WebDriver, behind the few calls of
+// puppeteer's Browser, BrowserContext and Page that the pass makes, so that
+// one table of roads runs in every engine (./engines.mjs).
 //
 // Each browser context is a WebKitWebDriver of its own with its own home
 // folder (its own storage and its own downloads), on a private X server that
@@ -256,8 +256,10 @@ class Page {
   // page's listeners as puppeteer's events would be. A document the page
   // has put in place itself (its restart reloads it) gets the hooks at its
   // first script. A script that its document left, replaced meanwhile, has
-  // no result: WebKit says it "could not parse" one, and the script is run
-  // again in the new document, as puppeteer runs it in the new context.
+  // no result: WebKit says only that it "could not parse" one. It is not
+  // run again here, since it may have acted before the document went; the
+  // error says so, as puppeteer's says the script's context was destroyed,
+  // and a caller that only reads runs it again.
   async evaluate(fn, ...args) {
     const script = `
       ${faultHooks}
@@ -271,13 +273,12 @@ class Page {
         done({ error: String(error && error.stack || error), faults: faults() });
       }`;
     let answer;
-    for (let attempt = 1; !answer; ++attempt) {
-      try {
-        answer = await this.command('POST', '/execute/async', { script, args: args.map(wireArgument) });
-      } catch (error) {
-        if (attempt === 3 || !/Could not parse script result/.test(error.message))
-          throw error;
-      }
+    try {
+      answer = await this.command('POST', '/execute/async', { script, args: args.map(wireArgument) });
+    } catch (error) {
+      if (/Could not parse script result/.test(error.message))
+        error.message = `the page's document was replaced while a script ran, which may have acted: ${error.message}`;
+      throw error;
     }
     this.report(answer.faults);
     if (answer.error !== undefined)
@@ -491,8 +492,6 @@ class BrowserContext {
     this.pages.push(page);
     return page;
   }
-
-  async overridePermissions() {}
 
   // Ends the session and its driver; a context closed already is left be.
   async close() {
