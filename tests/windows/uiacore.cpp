@@ -31,6 +31,7 @@
 #include <winsock2.h>
 
 #include "uiaproviders.h"
+#include "uiawire.h"
 
 #include <atomic>
 #include <cstdio>
@@ -103,38 +104,11 @@ std::wstring wide(const std::string &text)
 
 std::string hex(HRESULT result)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
-    return text;
+    return UiaWire::resultText(static_cast<unsigned long>(result));
 }
 
-// A text on one line: the answer's lines and fields stay apart.
-std::string escaped(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> fields(const std::string &line)
-{
-    std::vector<std::string> out(1);
-    for (char c : line) {
-        if (c == '\t')
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
-    return out;
-}
+using UiaWire::escaped;
+using UiaWire::fields;
 
 const char *controlTypeName(int type)
 {
@@ -152,22 +126,22 @@ const char *controlTypeName(int type)
 const char *eventName(int id)
 {
     switch (id) {
-    case 20002: return "StructureChanged";
-    case 20003: return "MenuOpened";
-    case 20005: return "FocusChanged";
-    case 20007: return "MenuClosed";
-    case 20009: return "Invoked";
-    case 20010: return "AddedToSelection";
-    case 20011: return "RemovedFromSelection";
-    case 20012: return "ElementSelected";
-    case 20013: return "SelectionInvalidated";
-    case 20014: return "TextSelectionChanged";
-    case 20015: return "TextChanged";
-    case 20016: return "WindowOpened";
-    case 20017: return "WindowClosed";
-    case 20018: return "MenuModeStart";
-    case 20019: return "MenuModeEnd";
-    case 20035: return "Notification";
+    case Uia::StructureChangedEvent: return "StructureChanged";
+    case Uia::MenuOpenedEvent: return "MenuOpened";
+    case Uia::FocusChangedEvent: return "FocusChanged";
+    case Uia::MenuClosedEvent: return "MenuClosed";
+    case Uia::InvokedEvent: return "Invoked";
+    case Uia::AddedToSelectionEvent: return "AddedToSelection";
+    case Uia::RemovedFromSelectionEvent: return "RemovedFromSelection";
+    case Uia::ElementSelectedEvent: return "ElementSelected";
+    case Uia::SelectionInvalidatedEvent: return "SelectionInvalidated";
+    case Uia::TextSelectionChangedEvent: return "TextSelectionChanged";
+    case Uia::TextChangedEvent: return "TextChanged";
+    case Uia::WindowOpenedEvent: return "WindowOpened";
+    case Uia::WindowClosedEvent: return "WindowClosed";
+    case Uia::MenuModeStartEvent: return "MenuModeStart";
+    case Uia::MenuModeEndEvent: return "MenuModeEnd";
+    case Uia::NotificationEvent: return "Notification";
     }
     return nullptr;
 }
@@ -270,7 +244,7 @@ std::string describe(IRawElementProviderSimple *element)
         && SUCCEEDED(toggle->get_ToggleState(&state)))
         line += state == 1 ? "\ton" : state == 0 ? "\toff" : "\tmixed";
     else
-        line += "\t-";
+        line += std::string("\t") + UiaWire::none;
 
     Ref<Uia::ValueProvider> value;
     BSTR text = nullptr;
@@ -279,7 +253,7 @@ std::string describe(IRawElementProviderSimple *element)
         line += '\t' + escaped(utf8(text, int(SysStringLen(text))));
         SysFreeString(text);
     } else {
-        line += "\t-";
+        line += std::string("\t") + UiaWire::none;
     }
 
     static const struct { int id; const char *name; } patterns[] = {
@@ -294,7 +268,7 @@ std::string describe(IRawElementProviderSimple *element)
         if (SUCCEEDED(element->GetPatternProvider(p.id, object.out())) && object)
             offered += (offered.empty() ? "" : ",") + std::string(p.name);
     }
-    line += '\t' + (offered.empty() ? std::string("-") : offered);
+    line += '\t' + (offered.empty() ? std::string(UiaWire::none) : offered);
 
     Ref<IRawElementProviderFragment> fragment;
     UiaRect rect{};
@@ -304,7 +278,7 @@ std::string describe(IRawElementProviderSimple *element)
                       int(rect.width), int(rect.height));
         line += place;
     } else {
-        line += "\t-";
+        line += std::string("\t") + UiaWire::none;
     }
     return line;
 }
@@ -338,7 +312,7 @@ std::vector<ShownWindow> shownWindows()
 
 bool isPopup(const ShownWindow &window)
 {
-    return window.className.find("Popup") != std::string::npos;
+    return UiaWire::isPopupClass(window.className);
 }
 
 bool findWindow(const std::string &selector, HWND *found, std::string *why)
@@ -352,7 +326,7 @@ bool findWindow(const std::string &selector, HWND *found, std::string *why)
     }
     int seen = 0;
     for (const ShownWindow &window : shownWindows()) {
-        const bool matches = title == "@popup" ? isPopup(window)
+        const bool matches = title == UiaWire::popup ? isPopup(window)
                                                : !isPopup(window) && window.title == title;
         if (matches && ++seen == wanted) {
             *found = window.window;

@@ -10,7 +10,28 @@
 
 namespace Uia {
 
+// UiaRootObjectId: the object id of WM_GETOBJECT that asks a window for its
+// root provider.
 constexpr LPARAM RootObjectId = -25;
+
+enum Event {
+    StructureChangedEvent = 20002,
+    MenuOpenedEvent = 20003,
+    FocusChangedEvent = 20005,
+    MenuClosedEvent = 20007,
+    InvokedEvent = 20009,
+    AddedToSelectionEvent = 20010,
+    RemovedFromSelectionEvent = 20011,
+    ElementSelectedEvent = 20012,
+    SelectionInvalidatedEvent = 20013,
+    TextSelectionChangedEvent = 20014,
+    TextChangedEvent = 20015,
+    WindowOpenedEvent = 20016,
+    WindowClosedEvent = 20017,
+    MenuModeStartEvent = 20018,
+    MenuModeEndEvent = 20019,
+    NotificationEvent = 20035,
+};
 
 enum Pattern {
     InvokePattern = 10000,

@@ -3,7 +3,7 @@
 // window, so that Qt loads the core (the tests' own, uiacore.cpp) and hands it
 // the provider. Writes the window's answer to FILE: nonzero once a core took
 // the provider.
-#include <windows.h>
+#include "uiaproviders.h"
 
 #include <cstdio>
 
@@ -16,7 +16,7 @@ int wmain(int argc, wchar_t *argv[])
     const HWND editor = FindWindowW(nullptr, L"Vandrel");
     DWORD_PTR answer = 0;
     if (!editor
-        || !SendMessageTimeoutW(editor, WM_GETOBJECT, 0, -25, SMTO_ABORTIFHUNG, 30000, &answer)) {
+        || !SendMessageTimeoutW(editor, WM_GETOBJECT, 0, Uia::RootObjectId, SMTO_ABORTIFHUNG, 30000, &answer)) {
         std::fputs("uiawake: no window \"Vandrel\" answered\n", stderr);
         return 1;
     }

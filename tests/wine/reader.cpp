@@ -14,6 +14,7 @@
 #include "editorscreen.h"
 #include "sprites.h"
 #include "support/testfiles.h"
+#include "uiawire.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -33,20 +34,10 @@ const QString errorTitle = QStringLiteral("Error");
 
 QString unescaped(const QString &text)
 {
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\\') || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const QChar next = text[++i];
-        out += next == QLatin1Char('r')   ? QStringLiteral("\r")
-               : next == QLatin1Char('n') ? QStringLiteral("\n")
-               : next == QLatin1Char('t') ? QStringLiteral("\t")
-                                          : QString(next);
-    }
-    return out;
+    return QString::fromStdString(UiaWire::unescaped(text.toStdString()));
 }
+
+const QString popup = QLatin1String(UiaWire::popup);
 
 // One element as the core describes it.
 struct Element
@@ -64,14 +55,15 @@ struct Element
         QStringList f = line.split(QLatin1Char('\t'));
         if (withDepth && !f.isEmpty())
             element->depth = f.takeFirst().toInt();
-        if (f.size() != 7)
+        if (f.size() != UiaWire::ElementFields)
             return false;
-        element->type = f[0];
-        element->name = unescaped(f[1]);
-        element->states = f[2].split(QLatin1Char(','));
-        element->toggle = f[3];
-        element->value = f[4] == QLatin1String("-") ? QString() : unescaped(f[4]);
-        element->patterns = f[5].split(QLatin1Char(','));
+        element->type = f[UiaWire::Type];
+        element->name = unescaped(f[UiaWire::Name]);
+        element->states = f[UiaWire::States].split(QLatin1Char(','));
+        element->toggle = f[UiaWire::Toggle];
+        element->value = f[UiaWire::Value] == QLatin1String(UiaWire::none) ? QString()
+                                                                          : unescaped(f[UiaWire::Value]);
+        element->patterns = f[UiaWire::Patterns].split(QLatin1Char(','));
         return true;
     }
     bool is(const char *state) const { return states.contains(QLatin1String(state)); }
@@ -183,11 +175,14 @@ public:
         titles->clear();
         for (const QString &line : lines) {
             const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.value(1).contains(QLatin1String("Popup"))) {
+            if (f.size() != UiaWire::WindowFields)
+                return fail(QStringLiteral("not a window: %1").arg(line));
+            const QString title = unescaped(f[UiaWire::WindowTitle]);
+            if (UiaWire::isPopupClass(f[UiaWire::WindowClass].toStdString())) {
                 if (popups)
-                    *popups << f[0];
+                    *popups << title;
             } else {
-                *titles << unescaped(f[0]);
+                *titles << title;
             }
         }
         return true;
@@ -218,7 +213,7 @@ public:
                     if (!windows(&titles, &popups))
                         return false;
                     *note = QStringLiteral("shown: ") + titles.join(QStringLiteral(", "));
-                    return title == QLatin1String("@popup") ? popups.size() == count
+                    return title == popup ? popups.size() == count
                                                             : titles.count(title) == count;
                 },
                 QStringLiteral("%1 window(s) \"%2\"").arg(count).arg(title));
@@ -265,8 +260,8 @@ public:
     bool menu(const QString &menuName, const QString &item)
     {
         return act(QStringLiteral("expand"), editorTitle, menuName)
-               && waitForWindow(QStringLiteral("@popup"))
-               && act(QStringLiteral("invoke"), QStringLiteral("@popup"), item);
+               && waitForWindow(popup)
+               && act(QStringLiteral("invoke"), popup, item);
     }
 
     bool fail(const QString &why)
@@ -304,6 +299,13 @@ private:
     bool toggleAndUpdate(const QList<int> &cells);
     bool treeHolds(const QString &window, const QList<Element> &expected);
     QString driveC() const { return qEnvironmentVariable("WINEPREFIX") + QStringLiteral("/drive_c"); }
+    // Whether the installed program's Qt carries the mend for blocked
+    // windows: the Qt-patches folder beside it lists each patch of its Qt.
+    static bool blockedWindowsMended()
+    {
+        return QFileInfo::exists(QFileInfo(qEnvironmentVariable("VANDREL_WINE_PROGRAM")).dir().filePath(
+                QStringLiteral("Qt-patches/0001-windows-uiautomation-blocked-windows-take-no-actions.patch")));
+    }
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<E2eHarness> e2e;
@@ -519,9 +521,9 @@ void TestWineReader::savesLoadsAndRefuses()
     // Another drive, then C: again, each chosen in the drive box's list.
     QStringList drives;
     QVERIFY2(reader->act("expand", "Load", "Drive"), reader->failure());
-    QVERIFY2(reader->waitForWindow("@popup"), reader->failure());
+    QVERIFY2(reader->waitForWindow(popup), reader->failure());
     QList<Element> entries;
-    QVERIFY2(reader->tree("@popup", &entries), reader->failure());
+    QVERIFY2(reader->tree(popup, &entries), reader->failure());
     for (const Element &e : entries) {
         if (e.type == "ListItem" && e.name != "C:\\")
             drives << e.name;
@@ -531,10 +533,10 @@ void TestWineReader::savesLoadsAndRefuses()
     for (const QString &drive : drives) {
         if (drive != drives.first()) {
             QVERIFY2(reader->act("expand", "Load", "Drive"), reader->failure());
-            QVERIFY2(reader->waitForWindow("@popup"), reader->failure());
+            QVERIFY2(reader->waitForWindow(popup), reader->failure());
         }
-        QVERIFY2(reader->act("select", "@popup", drive), reader->failure());
-        QVERIFY2(reader->waitForWindows("@popup", 0), reader->failure());
+        QVERIFY2(reader->act("select", popup, drive), reader->failure());
+        QVERIFY2(reader->waitForWindows(popup, 0), reader->failure());
         QVERIFY2(reader->waitForElement("Load", "Drive", [&](const Element &e) { return e.value == drive; },
                                         "the drive chosen"),
                  reader->failure());
@@ -547,23 +549,23 @@ void TestWineReader::savesLoadsAndRefuses()
              reader->failure());
     // Every file, then the sprite files again, through the file type's list.
     QVERIFY2(reader->act("expand", "Load", "File type"), reader->failure());
-    QVERIFY2(reader->waitForWindow("@popup"), reader->failure());
+    QVERIFY2(reader->waitForWindow(popup), reader->failure());
     QList<Element> types;
-    QVERIFY2(reader->tree("@popup", &types), reader->failure());
+    QVERIFY2(reader->tree(popup, &types), reader->failure());
     QStringList typeNames;
     for (const Element &e : types) {
         if (e.type == "ListItem")
             typeNames << e.name;
     }
     QVERIFY2(typeNames.size() >= 2, qPrintable(typeNames.join(", ")));
-    QVERIFY2(reader->act("select", "@popup", typeNames.last()), reader->failure());
+    QVERIFY2(reader->act("select", popup, typeNames.last()), reader->failure());
     QVERIFY2(reader->waitForElement("Load", "File type",
                                     [&](const Element &e) { return e.value == typeNames.last(); },
                                     "the file type chosen"),
              reader->failure());
     QVERIFY2(reader->act("expand", "Load", "File type"), reader->failure());
-    QVERIFY2(reader->waitForWindow("@popup"), reader->failure());
-    QVERIFY2(reader->act("select", "@popup", typeNames.first()), reader->failure());
+    QVERIFY2(reader->waitForWindow(popup), reader->failure());
+    QVERIFY2(reader->act("select", popup, typeNames.first()), reader->failure());
     QVERIFY2(reader->waitForElement("Load", "File type",
                                     [&](const Element &e) { return e.value == typeNames.first(); },
                                     "the sprite files' type chosen again"),
@@ -598,11 +600,19 @@ void TestWineReader::savesLoadsAndRefuses()
              reader->failure());
     Element behind;
     QVERIFY2(reader->read("Load", "Ok", &behind), reader->failure());
+    // A blocked window that takes a reader's actions is a fault of Qt's
+    // bridge, which the project mends in the Qt it builds; a program whose
+    // Qt carries no such mend (one built where the patch is not made for its
+    // Qt) is known to have it still.
+    if (!blockedWindowsMended())
+        QEXPECT_FAIL("", "this program's Qt lacks the mend for blocked windows (its Qt-patches has none)", Abort);
     QVERIFY2(behind.is("disabled"), qPrintable(behind.describe()));
     QVERIFY2(reader->act("invoke", "Load", "Ok"), reader->failure());
     QStringList titles;
     QVERIFY(!reader->windows(&titles));
-    QVERIFY2(QByteArray(reader->failure()).contains("0x80040200"), reader->failure());
+    QVERIFY2(QByteArray(reader->failure())
+                     .contains(QByteArray::fromStdString(UiaWire::resultText(UiaWire::elementNotEnabled))),
+             reader->failure());
     QVERIFY2(reader->windows(&titles), reader->failure());
     QCOMPARE(titles.count(errorTitle), 1);
     QVERIFY2(reader->act("invoke", errorTitle, "OK"), reader->failure());
