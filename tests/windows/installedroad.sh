@@ -55,12 +55,17 @@ VANDREL_WINE_PROGRAM="$installed/vandrel.exe" VANDREL_WINE_CLIPREAD="$build/clip
 # The same program as a screen reader finds it: the tests' UI Automation core
 # in the place of Wine's, for this road only, then Wine's put back.
 log "reading the installed program through its UI Automation providers"
+# Whatever the road finds, Wine's core goes back and the uninstaller is
+# still checked; a failed road fails the whole once that is done.
 core="$WINEPREFIX/drive_c/windows/system32/uiautomationcore.dll"
 cp "$core" "$core.wine"
 cp "$build/uiautomationcore.dll" "$core"
+reader_failed=
 VANDREL_WINE_PROGRAM="$installed/vandrel.exe" VANDREL_WINE_CLIPREAD="$build/clipread.exe" \
     VANDREL_WINE_FOREGROUND="$build/foreground.exe" VANDREL_WINE_UIAWAKE="$build/uiawake.exe" \
-    "$build/host/tests/wine/vandrel_wine_reader"
+    "$build/host/tests/wine/vandrel_wine_reader" || reader_failed=1
+# A road that failed may leave the program up, holding its files.
+[ -z "$reader_failed" ] || wineserver -k || true
 wineserver -w
 mv "$core.wine" "$core"
 
@@ -77,3 +82,4 @@ wineserver -w
 [ -z "$(shortcuts)" ] || fail "Start menu entries left behind: $(shortcuts)"
 ! listed || fail "still in the system's programs list"
 log "uninstalled: nothing of Vandrel is left"
+[ -z "$reader_failed" ] || fail "the screen reader's road through UI Automation failed (above)"
