@@ -36,9 +36,12 @@ for kind in "${kinds[@]}"; do
     esac
 done
 
-install_missing git locales diffoscope-minimal tzdata
-commit=$(git -C "$here" rev-parse HEAD)
-epoch=$(git -C "$here" log -1 --format=%ct HEAD)
+install_missing git cmake locales diffoscope-minimal tzdata
+# The commit and its time as every build reads them (cmake/sourcedate.cmake),
+# taken from the clone: what the caller's environment says is for builds.
+read -r epoch commit < <(env -u SOURCE_DATE_EPOCH -u VANDREL_SOURCE_COMMIT \
+    cmake -DSOURCE_DIR="$here" -P "$here/cmake/sourcedate.cmake")
+[[ "$commit" =~ ^[0-9a-f]{40}$ ]] || { echo "reproducible: $here is no clone of a commit" >&2; exit 1; }
 [ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ] \
     || log "the clone has uncommitted changes: what is compared is the commit $commit"
 
