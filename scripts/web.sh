@@ -163,7 +163,8 @@ site)
     EMSDK=$(dirname "$qt")/emsdk "$qt/bin/qt-cmake" -S "$here" -B "$out" -G Ninja \
         -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=$testing -DVANDREL_BENCHMARKS=$testing \
         -DVANDREL_QT_LICENSE="$qt/LGPL-3.0-only.txt" -DVANDREL_QT_PATCHES="$qt/patches" \
-        -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" >/dev/null
+        -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" \
+        -DVANDREL_QT_ATTRIBUTIONS="$(qt_attributions "$qt" "$out/qt-attributions")" >/dev/null
     cmake --build "$out"
     cmake --build "$out" --target vandrel_site
     ;;

@@ -44,6 +44,7 @@ configure_and_build() {
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
         -DVANDREL_QT_LICENSE="$licence_dir/LGPL-3.0-only.txt" -DVANDREL_QT_PATCHES="$qt/patches" \
         -DVANDREL_QT_SOURCE_VERSION="$(cat "$qt/.vandrel-qt-source-version")" \
+        -DVANDREL_QT_ATTRIBUTIONS="$(qt_attributions "$qt" "$build/qt-attributions")" \
         -DVANDREL_WINE_RUN="$here/tests/windows/winerun.sh" \
         -DVANDREL_BENCHMARKS=ON \
         "$@" >/dev/null

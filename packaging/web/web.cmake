@@ -38,12 +38,6 @@ string(REGEX REPLACE "-[^-]*$" "" VANDREL_QT_TARBALL_VERSION ${VANDREL_QT_SOURCE
 include(qtpatches.cmake)
 vandrel_qt_patches(scripts/web-qt.sh)
 configure_file(web/qt-source.txt.in ${CMAKE_CURRENT_BINARY_DIR}/web-Qt-SOURCE.txt @ONLY)
-set(copy_qt_patches "")
-if(VANDREL_QT_PATCH_FILES)
-    set(copy_qt_patches
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/${VANDREL_QT_PATCH_FOLDER}
-        COMMAND ${CMAKE_COMMAND} -E copy ${VANDREL_QT_PATCH_FILES} ${site}/${VANDREL_QT_PATCH_FOLDER})
-endif()
 configure_file(web/manifest.webmanifest.in ${CMAKE_CURRENT_BINARY_DIR}/manifest.webmanifest @ONLY)
 
 # The service worker names the site's files and a version that changes with
@@ -59,12 +53,6 @@ set(site_zip ${PROJECT_BINARY_DIR}/packages/vandrel-${PROJECT_VERSION}-web.zip)
 set(precompressed vandrel.wasm vandrel.js qtloader.js)
 list(TRANSFORM precompressed PREPEND ${site}/)
 find_program(VANDREL_NODE NAMES node nodejs REQUIRED)
-# The site's bill of materials lies beside its page; the service worker does
-# not keep it.
-include(bom.cmake)
-vandrel_bom_description(web ${CMAKE_CURRENT_BINARY_DIR}/bom-web.json QT
-    TOOLS "the C++ compiler (emscripten)" ${CMAKE_CXX_COMPILER} "the build system" ${CMAKE_COMMAND}
-        "the precompressed copies" ${VANDREL_NODE})
 add_custom_target(vandrel_site
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
@@ -75,20 +63,19 @@ add_custom_target(vandrel_site
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${site}/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${VANDREL_QT_LICENSE} ${site}/Qt-LICENSE-LGPL-3.0.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/web-Qt-SOURCE.txt ${site}/Qt-SOURCE.txt
-    ${copy_qt_patches}
     COMMAND ${CMAKE_COMMAND} -DWEB_ICONS=${CMAKE_CURRENT_BINARY_DIR}/web-icons -DSITE=${site}
         "-DSIZES=${VANDREL_WEB_ICON_SIZES}" "-DFILES=${site_files}"
         -DWORKER=${web_source}/serviceworker.js -P ${web_source}/finishsite.cmake
     COMMAND ${VANDREL_NODE} ${web_source}/precompress.mjs ${precompressed}
-    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
-        ${CMAKE_CURRENT_BINARY_DIR}/bom-web.json ${site} ${site}/vandrel.cdx.json
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/packages
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
-    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py
-        folder ${site_zip} ${site}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_BINARY_DIR}/packages
-        -P ${PROJECT_SOURCE_DIR}/packaging/sha256sums.cmake
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DEPENDS vandrel ${icon_files}
-    COMMENT "Putting the site together in ${site} and ${site_zip}"
+    COMMENT "Putting the site together in ${site}"
     VERBATIM)
+# The site's bill of materials lies beside its page; the service worker does
+# not keep it.
+include(package.cmake)
+vandrel_package(DOWNLOAD web TARGET vandrel_site FOLDER ${site} BILL vandrel.cdx.json ZIP ${site_zip}
+    QT EMSCRIPTEN
+    TOOLS "the C++ compiler (emscripten)" ${CMAKE_CXX_COMPILER} "the build system" ${CMAKE_COMMAND}
+        "the precompressed copies" ${VANDREL_NODE})

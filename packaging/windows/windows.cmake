@@ -107,39 +107,22 @@ include(qtpatches.cmake)
 vandrel_qt_patches(scripts/windows-qt.sh)
 configure_file(windows/qt-source.txt.in ${CMAKE_CURRENT_BINARY_DIR}/Qt-SOURCE.txt @ONLY
     NEWLINE_STYLE CRLF)
-if(VANDREL_QT_PATCH_FILES)
-    install(FILES ${VANDREL_QT_PATCH_FILES} DESTINATION ${VANDREL_QT_PATCH_FOLDER})
-endif()
 # The debugging information, as a third package: the same top folder as the
 # zip's, so unpacked over it each .debug file lands beside its program file,
 # where a debugger follows the debug link. scripts/windows.sh packs it after
 # CPack, into the same folder.
 set(symbols_zip ${PROJECT_BINARY_DIR}/packages/vandrel-${PROJECT_VERSION}-win64-symbols.zip)
-# Its own bill of materials (described below, with the Qt's) lies beside the
-# .debug files, under a name that leaves the program's bill as it is when the
-# two are unpacked together. It holds Qt's debugging information, so Qt's
-# patches go with it too, as with the program: the bill names them.
-include(bom.cmake)
+# Its own bill of materials lies beside the .debug files, under a name that
+# leaves the program's bill as it is when the two are unpacked together. It
+# holds Qt's debugging information, so Qt's patches go with it too, as with
+# the program: the bill names them.
+include(package.cmake)
 set(symbols_top ${symbols_folder}/vandrel-${PROJECT_VERSION}-win64)
-set(copy_symbols_qt_patches "")
-if(VANDREL_QT_PATCH_FILES)
-    set(copy_symbols_qt_patches
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${symbols_top}/${VANDREL_QT_PATCH_FOLDER}
-        COMMAND ${CMAKE_COMMAND} -E copy ${VANDREL_QT_PATCH_FILES} ${symbols_top}/${VANDREL_QT_PATCH_FOLDER})
-endif()
-add_custom_target(vandrel_symbols_zip
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
-    ${copy_symbols_qt_patches}
-    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/bom.py
-        ${CMAKE_CURRENT_BINARY_DIR}/bom-windows-symbols.json ${symbols_top}
-        ${symbols_top}/vandrel-symbols.cdx.json
-    COMMAND ${VANDREL_WITH_EPOCH} ${VANDREL_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/reprozip.py
-        folder ${symbols_zip} ${symbols_top} vandrel-${PROJECT_VERSION}-win64
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_BINARY_DIR}/packages
-        -P ${PROJECT_SOURCE_DIR}/packaging/sha256sums.cmake
-    DEPENDS vandrel_shipped
-    COMMENT "Packing the debugging information"
-    VERBATIM)
+add_custom_target(vandrel_symbols_zip DEPENDS vandrel_shipped)
+vandrel_package(DOWNLOAD windows-symbols TARGET vandrel_symbols_zip FOLDER ${symbols_top}
+    BILL vandrel-symbols.cdx.json ZIP ${symbols_zip} PREFIX vandrel-${PROJECT_VERSION}-win64 QT
+    TOOLS "the C++ compiler" ${CMAKE_CXX_COMPILER} "the debugging information's copy"
+        ${VANDREL_OBJCOPY})
 
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt COPYONLY)
 configure_file(${VANDREL_QT_LICENSE} ${CMAKE_CURRENT_BINARY_DIR}/Qt-LICENSE-LGPL-3.0.txt COPYONLY)
@@ -181,12 +164,8 @@ set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # The bill of materials lies beside the program, in the setup program's files
 # and the zip's alike.
-vandrel_bom_description(windows ${CMAKE_CURRENT_BINARY_DIR}/bom-windows.json QT
+vandrel_package(DOWNLOAD windows BILL vandrel.cdx.json QT
     RUNTIME ${runtime_files}
     TOOLS "the C++ compiler" ${CMAKE_CXX_COMPILER} "the setup program" ${VANDREL_MAKENSIS}
         "the program files' stripping" ${VANDREL_OBJCOPY} "the build system" ${CMAKE_COMMAND})
-vandrel_cpack_bill(${CMAKE_CURRENT_BINARY_DIR}/bom-windows.json vandrel.cdx.json)
-vandrel_bom_description(windows-symbols ${CMAKE_CURRENT_BINARY_DIR}/bom-windows-symbols.json QT
-    TOOLS "the C++ compiler" ${CMAKE_CXX_COMPILER} "the debugging information's copy"
-        ${VANDREL_OBJCOPY})
 include(CPack)

@@ -1,8 +1,10 @@
 // Checks a download's bill of materials against CycloneDX 1.5's strict JSON
 // schema, with the CycloneDX library's own validator, and against what the
 // download really holds: every file in FOLDER (but the bill) named with its
-// SHA-256 and nothing else, Vandrel with its version, licence and commit, and
-// what that kind of download must name besides.
+// SHA-256 and nothing else, Vandrel with its version, licence and commit,
+// every part with its package URL, and what that kind of download must name
+// besides: the Qt it carries with what is compiled into it, the Debian
+// packages it depends on.
 //
 // usage: node checkbom.mjs BILL FOLDER deb|windows|windows-symbols|web
 import { createHash } from "node:crypto";
@@ -59,6 +61,12 @@ for (const name of actual) {
 for (const name of listed.keys())
     check(actual.includes(name), `the bill lists ${name}, which the download does not hold`);
 
+// Every part but a file names its licence or its package (a part of Qt's
+// whose upstream gives no package URL names its licence alone).
+for (const c of components.filter((c) => c.type !== "file"))
+    check(c.purl || (c["bom-ref"].startsWith("qt-bundled:") && c.licenses?.length),
+          `the bill gives ${c["bom-ref"]} no package URL`);
+
 // What made it: at least a compiler, named by its Debian package.
 const tools = components.filter((c) => c.scope === "excluded");
 check(tools.some((t) => /compiler/.test(t.description ?? "") && t.purl?.startsWith("pkg:deb/")),
@@ -87,6 +95,23 @@ if (kind === "deb") {
           `the bill names the Qt patches ${named}, the download holds ${shippedPatches}`);
     for (const patch of qt?.components ?? [])
         check(/^[0-9a-f]{64}$/.test(patch.hashes?.[0]?.content ?? ""), `Qt's ${patch.name} has no SHA-256`);
+    check(qt?.purl?.startsWith("pkg:generic/TheQtCompany/qtbase@" + qt?.version),
+          "the bill gives Qt no package URL");
+    // What Qt compiles in of other projects, and in the browser the runtimes
+    // that emscripten links in: what a vulnerability scanner looks for, so
+    // each is named with its version, licence and package URL.
+    const compiledIn = ["qt-bundled:zlib", "qt-bundled:libpng", "qt-bundled:harfbuzz-ng",
+                        "qt-bundled:pcre2", "qt-bundled:doubleconversion"];
+    if (kind === "web")
+        compiledIn.push("qt-bundled:freetype", "emscripten:libc", "emscripten:dlmalloc",
+                        "emscripten:compiler-rt", "emscripten:libcxx", "emscripten:libcxxabi");
+    for (const ref of compiledIn) {
+        const part = byRef.get(ref);
+        check(part?.version && part?.licenses?.length && part?.purl?.startsWith("pkg:"),
+              `the bill does not name ${ref} with its version, licence and package URL`);
+        check(!part || bill.dependencies?.[0]?.dependsOn?.includes(ref),
+              `Vandrel's dependencies leave out ${ref}`);
+    }
     if (kind === "windows")
         for (const dll of ["libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"])
             check(byRef.get("runtime:" + dll)?.purl?.startsWith("pkg:deb/"),
