@@ -45,11 +45,13 @@ order of their names, each with \"patch -p1\" in the tarball's top folder, as ${
 does. Each is in the folder ${shipped_folder} beside this file, and opens with what it mends:\n")
     foreach(file IN LISTS files)
         get_filename_component(name ${file} NAME)
-        # What a patch mends is the text it opens with, up to its first blank
-        # line or the first line of its diff. Read line by line as text, not
+        # What a patch mends is its header's Description (DEP-3's field, as
+        # Debian's patches carry it): its first line and the lines that go on
+        # from it, each opening with a space. Read line by line as text, not
         # as a list, which a ";" or "[" in a line would split or join.
         file(READ ${file} rest)
         set(mends "")
+        set(in_description FALSE)
         while(NOT rest STREQUAL "")
             string(FIND "${rest}" "\n" end)
             if(end EQUAL -1)
@@ -60,13 +62,24 @@ does. Each is in the folder ${shipped_folder} beside this file, and opens with w
                 math(EXPR end "${end} + 1")
                 string(SUBSTRING "${rest}" ${end} -1 rest)
             endif()
-            if(line MATCHES "^[ \t\r]*$" OR line MATCHES "^(diff |--- |\\+\\+\\+ |Index: |@@ )")
+            if(line MATCHES "^(diff |--- |\\+\\+\\+ |Index: |@@ )|^---$")
                 break()
+            elseif(line MATCHES "^Description: *(.*)$")
+                set(in_description TRUE)
+                string(APPEND mends "    ${CMAKE_MATCH_1}\n")
+            elseif(in_description AND line MATCHES "^ (.*)$")
+                set(text "${CMAKE_MATCH_1}")
+                # A line of a lone "." stands for a blank one.
+                if(text STREQUAL ".")
+                    set(text "")
+                endif()
+                string(APPEND mends "    ${text}\n")
+            else()
+                set(in_description FALSE)
             endif()
-            string(APPEND mends "    ${line}\n")
         endwhile()
         if(mends STREQUAL "")
-            message(FATAL_ERROR "The Qt patch ${file} does not open with a line on what it mends")
+            message(FATAL_ERROR "The Qt patch ${file} has no Description field saying what it mends")
         endif()
         string(APPEND notice "\n${name}\n${mends}")
     endforeach()

@@ -2,10 +2,11 @@
 # built with: cmake -DSOURCE_DIR=<Vandrel's source> -DWORK=<a scratch folder>
 # -DCASE=<case> -P qtnotice.cmake, where CASE is
 #   patched      the browser's notice with the patches in patches/qt-wasm: it
-#                names each one with the lines it opens with;
+#                names each one with its DEP-3 Description;
 #   none         the Windows notice with no folder of patches: the tarball
 #                unchanged, no patch named, one blank line between paragraphs;
-#   undescribed  a patch that opens with its diff: stops with the reason.
+#   undescribed  a patch with no Description, only its diff: stops with the
+#                reason.
 # A failed check stops with FATAL_ERROR.
 include(${SOURCE_DIR}/packaging/qtpatches.cmake)
 set(PROJECT_VERSION 1.0)
@@ -39,11 +40,13 @@ if(CASE STREQUAL patched)
     endif()
     foreach(patch IN LISTS patches)
         get_filename_component(name ${patch} NAME)
-        # Each of these patches opens with a paragraph, then a blank line.
+        # Each of these patches opens with its Description, then its other
+        # fields: the notice gives the description's lines, as they read.
         file(READ ${patch} text)
-        string(FIND "${text}" "\n\n" end)
+        string(FIND "${text}" "\nAuthor: " end)
         string(SUBSTRING "${text}" 0 ${end} opening)
-        string(REPLACE "\n" "\n    " opening "${opening}")
+        string(REGEX REPLACE "^Description: " "" opening "${opening}")
+        string(REPLACE "\n " "\n    " opening "${opening}")
         expect("${notice}" "\n\n${name}\n    ${opening}\n\n")
     endforeach()
     expect("${notice}" "orig.tar.xz,\npatched as below. Any Debian mirror")
