@@ -11,8 +11,9 @@ import {
 } from './stored.mjs';
 import { spriteA, spriteB, spriteFile } from './sprites.mjs';
 
+// Deletes a stored file through the panel, which asks first.
 async function deleteInPanel(page, name) {
-  await page.click(`#stored button[aria-label="Delete ${name}"]`);
+  await page.click(`#stored button[aria-label="Delete ${name}"]`, { asks: true });
   let said = '';
   await waitFor(async () => (said = await page.$eval('#files-status', element => element.textContent))
                             === `Deleted ${name}.`,

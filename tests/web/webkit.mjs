@@ -207,14 +207,18 @@ class Page {
   // handed to the page's dialog listeners, or dismissed with none, and the
   // command is then sent again. After a click that may put one up, it is
   // looked for before another window's command: WebKit switches to a window
-  // only once its question is answered.
-  command(method, where, body, { thenAnswer = false } = {}) {
+  // only once its question is answered. After a click that puts one up
+  // (asks), it is waited for: WebKit may answer the click before the page
+  // has asked, and another window's command then fails while it is up.
+  command(method, where, body, { thenAnswer = false, asks = false } = {}) {
     const session = this.context.session;
     return session.inWindow(this.handle, async () => {
       for (;;) {
         try {
           const value = await session.raw(method, where, body);
-          if (thenAnswer)
+          if (asks)
+            await this.answerQuestion({ waited: true });
+          else if (thenAnswer)
             await this.answerQuestion();
           return value;
         } catch (error) {
@@ -226,16 +230,25 @@ class Page {
     });
   }
 
-  // Answers the question the page has up, if any; runs in the page's turn.
-  async answerQuestion() {
+  // Answers the question the page has up, if any, or once it is up
+  // (waited); runs in the page's turn.
+  async answerQuestion({ waited = false } = {}) {
     const session = this.context.session;
+    const start = Date.now();
     let message;
-    try {
-      message = await session.raw('GET', '/alert/text');
-    } catch (error) {
-      if (error.code === 'no such alert')
-        return;
-      throw error;
+    for (;;) {
+      try {
+        message = await session.raw('GET', '/alert/text');
+        break;
+      } catch (error) {
+        if (error.code !== 'no such alert')
+          throw error;
+        if (!waited)
+          return;
+        if (Date.now() - start > 60000)
+          throw new Error('waited 60000 ms for the page\'s question after the click');
+        await sleep(50);
+      }
     }
     const answer = which => session.raw('POST', `/alert/${which}`, {});
     const dialog = { message: () => message, accept: () => answer('accept'), dismiss: () => answer('dismiss') };
@@ -325,11 +338,13 @@ class Page {
     return (await this.evaluate(fn, ...args)).map(reference => new ElementHandle(this, reference));
   }
 
-  async click(selector) {
+  // Clicks the element; with asks, the click puts up a question, which is
+  // answered before any other command (puppeteer takes no such option).
+  async click(selector, { asks = false } = {}) {
     const element = await this.$(selector);
     if (!element)
       throw new Error(`no element matches ${selector}`);
-    await this.command('POST', `/element/${element.id}/click`, {}, { thenAnswer: true });
+    await this.command('POST', `/element/${element.id}/click`, {}, { thenAnswer: true, asks });
   }
 
   async installHooks() {
