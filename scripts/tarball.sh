@@ -51,6 +51,8 @@ test)
     [ "$(cat "$source/cmake/archived.txt")" = "$commit $epoch" ] \
         || fail "cmake/archived.txt says \"$(cat "$source/cmake/archived.txt")\", not \"$commit $epoch\""
     log "built from $(basename "$tarball"), unpacked with no git"
+    # The tests' npm tools, which no tarball carries, as a clone gets them.
+    bash "$source/scripts/npm-tools.sh" >/dev/null
     (cd "$source" && env -u SOURCE_DATE_EPOCH -u VANDREL_SOURCE_COMMIT GIT_CEILING_DIRECTORIES="$work" \
         cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null \
         && env -u SOURCE_DATE_EPOCH -u VANDREL_SOURCE_COMMIT GIT_CEILING_DIRECTORIES="$work" \
