@@ -1,3 +1,4 @@
+#include "app/menubarkey.h"
 #include "app/qtplatform.h"
 #include "app/systemsetup.h"
 #include "windowregistry.h"
@@ -17,6 +18,10 @@ int main(int argc, char *argv[])
     // The program ends by Quit or by closing the editor window, not when the
     // last visible window goes (the editor hides behind the file dialogs).
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // F10 opens the active window's menu bar, in every window.
+    MenuBarKey menuBarKey;
+    app.installEventFilter(&menuBarKey);
 
     QtPlatform platform;
     WindowRegistry windows(platform);
