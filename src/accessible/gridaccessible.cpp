@@ -32,7 +32,7 @@ public:
     {
         switch (t) {
         case QAccessible::Name:
-            return SpriteGrid::tr("Row %1, column %2").arg(cellRow(k)).arg(cellColumn(k));
+            return SpriteGrid::cellName(k);
         case QAccessible::Description:
             return grid->cell(k) ? SpriteGrid::tr("Set; toggle to clear this cell")
                                  : SpriteGrid::tr("Clear; toggle to set this cell");

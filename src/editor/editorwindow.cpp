@@ -1,5 +1,7 @@
 #include "editorwindow.h"
 
+#include "app/announce.h"
+
 #include "app/errormessages.h"
 #include "app/placecontrol.h"
 #include "app/platform.h"
@@ -200,6 +202,7 @@ void EditorWindow::setSprite(const QString &boxText, const Cells &cells)
         else
             clearCell(k);
     }
+    announce(cellGrid, tr("Sprite loaded"));
 }
 
 QString EditorWindow::boxText() const
@@ -230,6 +233,7 @@ void EditorWindow::form_click()
 void EditorWindow::update_Click()
 {
     setBoxText(binaryBoxText(cells()));
+    announce(box, tr("Binary Box updated"));
 }
 
 void EditorWindow::copy_Click()
@@ -288,11 +292,13 @@ void EditorWindow::Newmen_Click()
 {
     clearGrid();
     setBoxText(placeholderText());
+    announce(cellGrid, tr("Grid cleared"));
 }
 
 void EditorWindow::fillmen_Click()
 {
     fillGrid();
+    announce(cellGrid, tr("Grid filled"));
 }
 
 void EditorWindow::Quitmen_Click()

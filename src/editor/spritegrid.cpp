@@ -1,5 +1,7 @@
 #include "spritegrid.h"
 
+#include "app/announce.h"
+
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,12 +59,18 @@ void SpriteGrid::showWhite(int k, bool shown)
     }
 }
 
+QString SpriteGrid::cellName(int k)
+{
+    return tr("Row %1, column %2").arg(cellRow(k)).arg(cellColumn(k));
+}
+
 void SpriteGrid::clickCell(int k)
 {
     if (cell(k))
         emit blackClicked(k);
     else
         emit whiteClicked(k);
+    announce(this, (cell(k) ? tr("%1 checked") : tr("%1 not checked")).arg(cellName(k)));
 }
 
 void SpriteGrid::paintEvent(QPaintEvent *event)

@@ -27,9 +27,13 @@ public:
     static QRect cellRect(int k);
     // The cell under a point of the grid, or 0 in a gap.
     static int cellAt(QPoint point);
+    // Cell k's name as a screen reader reads it: "Row 1, column 2".
+    static QString cellName(int k);
 
     // A click on cell k reaches the front-most visible image: the white one
-    // of a clear cell, the black one of a set cell.
+    // of a clear cell, the black one of a set cell. A screen reader is told
+    // the cell's new state: a reader's click in its review of the window
+    // leaves the focus where it was, so it would hear nothing of it.
     void clickCell(int k);
 
 signals:
