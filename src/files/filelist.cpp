@@ -1,5 +1,7 @@
 #include "filelist.h"
 
+#include "entryfocus.h"
+
 #include "model/pathjoin.h"
 #include "namelistmodel.h"
 #include "storage.h"
@@ -116,4 +118,10 @@ void FileList::relist()
     sortNames(names);
     entries->setNames(names);
     stale = false;
+}
+
+void FileList::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    tellFocusedEntry(this);
 }

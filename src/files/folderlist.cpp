@@ -1,5 +1,7 @@
 #include "folderlist.h"
 
+#include "entryfocus.h"
+
 #include "model/pathjoin.h"
 #include "namelistmodel.h"
 #include "app/errormessages.h"
@@ -135,4 +137,10 @@ void FolderList::relist()
     entries->setNames(names + subfolders, int(names.size()));
     setCurrentIndex(entries->index(int(names.size()) - 1));
     stale = false;
+}
+
+void FolderList::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    tellFocusedEntry(this);
 }

@@ -31,6 +31,7 @@ signals:
     void cannotOpen(const QString &message);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
