@@ -2,6 +2,7 @@
 
 #include "comboboxaccessible.h"
 #include "gridaccessible.h"
+#include "lineeditaccessible.h"
 #include "namelistaccessible.h"
 #include "textfieldaccessible.h"
 
@@ -84,6 +85,10 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
         return new TextFieldAccessible(field);
     if (className == QLatin1String("QComboBox"))
         return new ComboBoxAccessible(widget);
+#ifdef Q_OS_LINUX
+    if (className == QLatin1String("QLineEdit"))
+        return new LineEditAccessible(widget);
+#endif
     if (QComboBox *combo = comboOfView(widget)) {
         const auto choose = [combo](const QModelIndex &entry) { chooseInPopup(combo, entry); };
         return new NameListAccessible(combo->view(), choose, choose, combo);

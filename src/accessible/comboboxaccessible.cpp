@@ -86,3 +86,40 @@ QStringList ComboBoxAccessible::keyBindingsForAction(const QString &) const
 {
     return {};
 }
+
+#ifdef Q_OS_LINUX
+void *ComboBoxAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface && !comboBox()->lineEdit())
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void ComboBoxAccessible::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString ComboBoxAccessible::text(int startOffset, int endOffset) const
+{
+    const QString choice = comboBox()->currentText();
+    if (endOffset < 0 || endOffset > choice.size())
+        endOffset = int(choice.size());
+    if (startOffset < 0 || startOffset > endOffset)
+        return QString();
+    return choice.mid(startOffset, endOffset - startOffset);
+}
+
+int ComboBoxAccessible::characterCount() const
+{
+    return int(comboBox()->currentText().size());
+}
+
+QString ComboBoxAccessible::attributes(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
+}
+#endif

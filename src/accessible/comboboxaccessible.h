@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessibleTextInterface>
 #include <QAccessibleWidget>
 
 class QComboBox;
@@ -9,7 +10,15 @@ class QComboBox;
 // value. Qt's own interface names a combo box by its current text on Linux,
 // so a reader would hear "/" for the drive list. Its children are the popup
 // list and, where the box is editable, its text part.
+//
+// On Linux a box with no text part also shows its choice as its text: a
+// reader there (Orca) reads a combo box's choice from its text part, from
+// its list's selection, or from its text, and Qt before 6.5 gives a list no
+// selection to read, so the drive box read as "Drive combo box" alone.
 class ComboBoxAccessible : public QAccessibleWidget
+#ifdef Q_OS_LINUX
+                         , public QAccessibleTextInterface
+#endif
 {
 public:
     explicit ComboBoxAccessible(QWidget *comboBox);
@@ -23,6 +32,25 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;
+
+#ifdef Q_OS_LINUX
+    void *interface_cast(QAccessible::InterfaceType t) override;
+    // The choice as a text of one line that only the program writes: no
+    // selection, no cursor to move.
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+#endif
 
 private:
     QComboBox *comboBox() const;

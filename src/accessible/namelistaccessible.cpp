@@ -59,8 +59,11 @@ public:
         state.focusable = true;
         state.selected = isSelected();
         state.focused = list->hasFocus() && list->currentIndex() == index();
-        state.invisible = !list->isVisible()
-                || !list->viewport()->rect().intersects(list->visualRect(index()));
+        // An entry scrolled out of the list's view is offscreen, not
+        // invisible: a reader still reaches it (UI Automation's navigation
+        // skips invisible children, and Windows' readers with it).
+        state.invisible = !list->isVisible();
+        state.offscreen = !list->viewport()->rect().intersects(list->visualRect(index()));
         state.disabled = !list->isEnabled();
         return state;
     }
