@@ -12,7 +12,7 @@ test_packages=(xvfb xdotool xclip imagemagick x11-utils cpp npm
                clang libbenchmark-dev libxcb1-dev libxcb-damage0-dev
                desktop-file-utils appstream dpkg-dev file lintian pkg-config
                libz80ex-dev openbox valgrind
-               at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
+               at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11 orca
                weston qt6-wayland debootstrap debian-archive-keyring)
 
 . "$here/scripts/lib/packages.sh"
