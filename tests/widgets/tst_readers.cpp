@@ -45,6 +45,8 @@ private slots:
     void listsAreNamedForWhatTheyHold_data();
     void listsAreNamedForWhatTheyHold();
     void editableComboTextIsNamed();
+    void textIsOneRunOfAttributes_data();
+    void textIsOneRunOfAttributes();
     void folderEntriesOpenWhenPressed_data();
     void folderEntriesOpenWhenPressed();
     void fileEntriesAreChosenWhenPressed_data();
@@ -359,6 +361,50 @@ void TestReaders::editableComboTextIsNamed()
     QCOMPARE(textPart->text(QAccessible::Name), QStringLiteral("File type"));
     QCOMPARE(object->indexOfChild(textPart), 1);
     QCOMPARE(textPart->text(QAccessible::Value), QStringLiteral("*.83B Files"));
+}
+
+// A reader on Linux cuts what it speaks along the runs of text attributes:
+// each text of the dialogs, a path field's or the drive box's, is one run
+// from its start to its end, and reads whole.
+void TestReaders::textIsOneRunOfAttributes_data()
+{
+    QTest::addColumn<WindowId>("id");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Save's path field") << WindowId::Save << "Path";
+    QTest::newRow("Load's path field") << WindowId::Load << "Path";
+    QTest::newRow("Load's file type, its text part") << WindowId::Load << "Combo1";
+#ifdef Q_OS_LINUX
+    QTest::newRow("Save's drive box") << WindowId::Save << "Drive1";
+#endif
+}
+
+void TestReaders::textIsOneRunOfAttributes()
+{
+    QFETCH(WindowId, id);
+    QFETCH(QString, control);
+    auto *widget = windows->window(id)->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(widget);
+    if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit())
+        object = QAccessible::queryAccessibleInterface(combo->lineEdit());
+    QVERIFY(object);
+    QAccessibleTextInterface *text = object->textInterface();
+    QVERIFY2(text, "no text to read");
+    const int count = text->characterCount();
+    QVERIFY(count > 0);
+    const QString shown = qobject_cast<QComboBox *>(widget) && !qobject_cast<QComboBox *>(widget)->lineEdit()
+            ? qobject_cast<QComboBox *>(widget)->currentText()
+            : object->text(QAccessible::Value);
+    QCOMPARE(text->text(0, count), shown);
+#ifdef Q_OS_LINUX
+    for (int offset : {0, count / 2, count - 1}) {
+        int start = -2;
+        int end = -2;
+        text->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, count);
+    }
+#endif
 }
 
 void TestReaders::folderEntriesOpenWhenPressed_data()
