@@ -22,8 +22,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace EditorScreen;
 
@@ -469,7 +471,9 @@ void TestWineReader::editorReadsAndDraws()
 
 void TestWineReader::savesLoadsAndRefuses()
 {
-    const QStringList corner{"11000000", "10000000", "00000000", "00000000",
+    // Not the same with its rows and columns swapped: a cell named by column
+    // and row would not read back as this.
+    const QStringList corner{"11100000", "10000000", "00000000", "00000000",
                              "00000000", "00000000", "00000000", "00000001"};
     const QByteArray file = spriteFileOf(corner);
     const QString folderName = QStringLiteral("reader sprites");
@@ -636,17 +640,11 @@ void TestWineReader::exportAboutAndQuit()
     QVERIFY2(reader->menu("File", "Export Ion demo (*.asm)"), reader->failure());
     QVERIFY2(reader->waitForWindow(exportTitle), reader->failure());
     QVERIFY2(reader->waitForEvent(focusEvent("Button", "OK"), "the focus on OK"), reader->failure());
-    QList<Element> dialog;
-    QVERIFY2(reader->tree(exportTitle, &dialog), reader->failure());
-    QString field;
-    for (const Element &e : dialog) {
-        if (e.type == "Edit" && e.is("enabled"))
-            field = e.name;
-    }
-    QVERIFY2(!field.isEmpty(), "the export dialog has no field to type a path into");
-    QVERIFY2(treeHolds(exportTitle, {want("Window", exportTitle), want("Button", "OK", {}, {"Invoke"})}),
+    // The path field by its name, as a reader finds it.
+    QVERIFY2(treeHolds(exportTitle, {want("Window", exportTitle), want("Button", "OK", {}, {"Invoke"}),
+                                     want("Edit", "Path", {"enabled", "focusable"}, {"Value"})}),
              reader->failure());
-    QVERIFY2(reader->setValue(exportTitle, field, "C:\\corners.asm"), reader->failure());
+    QVERIFY2(reader->setValue(exportTitle, "Path", "C:\\corners.asm"), reader->failure());
     QVERIFY2(reader->act("invoke", exportTitle, "OK"), reader->failure());
     QVERIFY2(reader->waitForWindows(exportTitle, 0), reader->failure());
     QVERIFY2(reader->waitUntil(
@@ -654,14 +652,21 @@ void TestWineReader::exportAboutAndQuit()
                      "the demo source written"),
              reader->failure());
 
-    // Both about windows, read, then closed through their Window pattern.
-    for (const auto &[item, title] : QList<QPair<QString, QString>>{{"The Author", "About the Author"},
-                                                                    {"The Program", "About the Program"}}) {
+    // Both about windows, their text read, then closed through their Window
+    // pattern.
+    const QList<std::tuple<QString, QString, QString>> abouts{
+            {"The Author", "About the Author", "Made by the Vandrel developers, 2026."},
+            {"The Program", "About the Program", "This program is for use with the assembler language"}};
+    for (const auto &[item, title, opening] : abouts) {
         QVERIFY2(reader->menu("About", item), reader->failure());
         QVERIFY2(reader->waitForWindow(title), reader->failure());
         QList<Element> about;
         QVERIFY2(reader->tree(title, &about), reader->failure());
-        QVERIFY2(about.size() > 1, qPrintable(title));
+        QVERIFY2(std::any_of(about.cbegin(), about.cend(),
+                             [&](const Element &e) {
+                                 return (e.type == "Text" || e.type == "Edit") && (e.name + e.value).contains(opening);
+                             }),
+                 qPrintable(QStringLiteral("%1 reads no text opening \"%2\"").arg(title, opening)));
         QVERIFY2(treeHolds(title, {want("Window", title)}), reader->failure());
         QVERIFY2(reader->ask({"close", title}), reader->failure());
         QVERIFY2(reader->waitForWindows(title, 0), reader->failure());
