@@ -1,5 +1,7 @@
 #include "comboboxaccessible.h"
 
+#include "textrange.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeySequence>
@@ -103,12 +105,7 @@ void ComboBoxAccessible::selection(int, int *startOffset, int *endOffset) const
 
 QString ComboBoxAccessible::text(int startOffset, int endOffset) const
 {
-    const QString choice = comboBox()->currentText();
-    if (endOffset < 0 || endOffset > choice.size())
-        endOffset = int(choice.size());
-    if (startOffset < 0 || startOffset > endOffset)
-        return QString();
-    return choice.mid(startOffset, endOffset - startOffset);
+    return textBetween(comboBox()->currentText(), startOffset, endOffset);
 }
 
 int ComboBoxAccessible::characterCount() const
@@ -118,8 +115,6 @@ int ComboBoxAccessible::characterCount() const
 
 QString ComboBoxAccessible::attributes(int, int *startOffset, int *endOffset) const
 {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    return plainRun(characterCount(), startOffset, endOffset);
 }
 #endif

@@ -1,5 +1,7 @@
 #include "lineeditaccessible.h"
 
+#include "textrange.h"
+
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -91,12 +93,7 @@ void LineEditAccessible::setCursorPosition(int position)
 
 QString LineEditAccessible::text(int startOffset, int endOffset) const
 {
-    const QString shown = lineEdit()->text();
-    if (endOffset < 0 || endOffset > shown.size())
-        endOffset = int(shown.size());
-    if (startOffset < 0 || startOffset > endOffset)
-        return QString();
-    return shown.mid(startOffset, endOffset - startOffset);
+    return textBetween(lineEdit()->text(), startOffset, endOffset);
 }
 
 int LineEditAccessible::characterCount() const
@@ -145,9 +142,7 @@ QString LineEditAccessible::attributes(int offset, int *startOffset, int *endOff
         *startOffset = *endOffset = -1;
         return QString();
     }
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    return plainRun(characterCount(), startOffset, endOffset);
 }
 
 void LineEditAccessible::deleteText(int startOffset, int endOffset)

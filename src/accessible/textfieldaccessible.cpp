@@ -1,5 +1,7 @@
 #include "textfieldaccessible.h"
 
+#include "textrange.h"
+
 #include "app/textfield.h"
 
 TextFieldAccessible::TextFieldAccessible(QWidget *field)
@@ -61,12 +63,7 @@ void TextFieldAccessible::setCursorPosition(int) {}
 
 QString TextFieldAccessible::text(int startOffset, int endOffset) const
 {
-    const QString shown = field()->shownText();
-    if (endOffset < 0 || endOffset > shown.size())
-        endOffset = int(shown.size());
-    if (startOffset < 0 || startOffset > endOffset)
-        return QString();
-    return shown.mid(startOffset, endOffset - startOffset);
+    return textBetween(field()->shownText(), startOffset, endOffset);
 }
 
 int TextFieldAccessible::characterCount() const
@@ -91,8 +88,5 @@ void TextFieldAccessible::scrollToSubstring(int, int) {}
 
 QString TextFieldAccessible::attributes(int, int *startOffset, int *endOffset) const
 {
-    // One run of plain text, the whole field.
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    return plainRun(characterCount(), startOffset, endOffset);
 }
