@@ -164,7 +164,8 @@ def desktop_road(desktop, announces):
              says=[button("Ok"), "Vandrel", button("Update Binary Box")], check=file_saved),
         Step("New, then Load, which opens on its Drive box",
              ["ctrl+n", "ctrl+o"],
-             says=["Load dialog", "Drive combo box"], anywhere=said("Grid cleared"), braille=[re.compile(r"Drive /\S* combo box")]),
+             says=["Load dialog", "Drive combo box"], anywhere=said("Grid cleared"),
+             braille=[re.compile(r"Drive /\S* combo box")]),
         Step("the Files list names the saved file", ["Tab"] * 5,
              says=["Files", "road.83B"]),
         Step("the file chosen, then Ok: the grid reads as it was saved",
@@ -172,7 +173,8 @@ def desktop_road(desktop, announces):
               "KP_Up", "KP_Page_Up", "KP_Page_Up"],
              says=[button("Ok"), "Vandrel", cells_line(1, [2]), cells_line(2, [1])],
              anywhere=said("Sprite loaded")),
-        Step("Quit asks, and Enter answers Yes", [("ctrl+q", "Are you sure you want to quit?"), "Return"],
+        Step("Quit asks, and Enter answers Yes",
+             [("ctrl+q", "Are you sure you want to quit?"), "Return"],
              says=["Are you sure you want to quit?", button("Yes")], check=program_ended),
     ]
 
