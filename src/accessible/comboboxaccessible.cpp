@@ -1,7 +1,5 @@
 #include "comboboxaccessible.h"
 
-#include "textrange.h"
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeySequence>
@@ -97,24 +95,8 @@ void *ComboBoxAccessible::interface_cast(QAccessible::InterfaceType t)
     return QAccessibleWidget::interface_cast(t);
 }
 
-void ComboBoxAccessible::selection(int, int *startOffset, int *endOffset) const
+QString ComboBoxAccessible::programText() const
 {
-    *startOffset = 0;
-    *endOffset = 0;
-}
-
-QString ComboBoxAccessible::text(int startOffset, int endOffset) const
-{
-    return textBetween(comboBox()->currentText(), startOffset, endOffset);
-}
-
-int ComboBoxAccessible::characterCount() const
-{
-    return int(comboBox()->currentText().size());
-}
-
-QString ComboBoxAccessible::attributes(int, int *startOffset, int *endOffset) const
-{
-    return plainRun(characterCount(), startOffset, endOffset);
+    return comboBox()->currentText();
 }
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAccessibleTextInterface>
+#include "textrange.h"
+
 #include <QAccessibleWidget>
 
 class QComboBox;
@@ -17,7 +18,7 @@ class QComboBox;
 // selection to read, so the drive box read as "Drive combo box" alone.
 class ComboBoxAccessible : public QAccessibleWidget
 #ifdef Q_OS_LINUX
-                         , public QAccessibleTextInterface
+                         , public ProgramTextInterface
 #endif
 {
 public:
@@ -35,21 +36,13 @@ public:
 
 #ifdef Q_OS_LINUX
     void *interface_cast(QAccessible::InterfaceType t) override;
-    // The choice as a text of one line that only the program writes: no
-    // selection, no cursor to move.
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
+    using ProgramTextInterface::text;
+    // The choice as a text of one line, drawn nowhere a reader points at.
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+
+protected:
+    QString programText() const override;
 #endif
 
 private:

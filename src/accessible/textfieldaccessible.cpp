@@ -1,7 +1,5 @@
 #include "textfieldaccessible.h"
 
-#include "textrange.h"
-
 #include "app/textfield.h"
 
 TextFieldAccessible::TextFieldAccessible(QWidget *field)
@@ -37,38 +35,9 @@ QString TextFieldAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
-void TextFieldAccessible::selection(int, int *startOffset, int *endOffset) const
+QString TextFieldAccessible::programText() const
 {
-    *startOffset = 0;
-    *endOffset = 0;
-}
-
-int TextFieldAccessible::selectionCount() const
-{
-    return 0;
-}
-
-void TextFieldAccessible::addSelection(int, int) {}
-
-void TextFieldAccessible::removeSelection(int) {}
-
-void TextFieldAccessible::setSelection(int, int, int) {}
-
-int TextFieldAccessible::cursorPosition() const
-{
-    return 0;
-}
-
-void TextFieldAccessible::setCursorPosition(int) {}
-
-QString TextFieldAccessible::text(int startOffset, int endOffset) const
-{
-    return textBetween(field()->shownText(), startOffset, endOffset);
-}
-
-int TextFieldAccessible::characterCount() const
-{
-    return int(field()->shownText().size());
+    return field()->shownText();
 }
 
 QRect TextFieldAccessible::characterRect(int offset) const
@@ -82,11 +51,4 @@ QRect TextFieldAccessible::characterRect(int offset) const
 int TextFieldAccessible::offsetAtPoint(const QPoint &point) const
 {
     return field()->offsetAt(widget()->mapFromGlobal(point));
-}
-
-void TextFieldAccessible::scrollToSubstring(int, int) {}
-
-QString TextFieldAccessible::attributes(int, int *startOffset, int *endOffset) const
-{
-    return plainRun(characterCount(), startOffset, endOffset);
 }

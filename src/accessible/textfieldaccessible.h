@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAccessibleTextInterface>
+#include "textrange.h"
+
 #include <QAccessibleWidget>
 
 class TextField;
@@ -9,7 +10,7 @@ class TextField;
 // multi-line text that only the program writes. The field takes no focus and
 // no typing, but a reader reads its whole text through the text interface,
 // by character, word or line, and hears each new text as it is written.
-class TextFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class TextFieldAccessible : public QAccessibleWidget, public ProgramTextInterface
 {
 public:
     explicit TextFieldAccessible(QWidget *field);
@@ -18,22 +19,15 @@ public:
     QAccessible::State state() const override;
     // The value is the field's exact text, line ends as stored.
     QString text(QAccessible::Text t) const override;
+    using ProgramTextInterface::text;
 
-    // The text interface reads the text as shown (TextField::shownText()).
-    // Nothing in it can be selected, and it has no cursor to move.
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-    int cursorPosition() const override;
-    void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
+    // The text interface reads the text as shown (TextField::shownText()),
+    // each character where the field draws it.
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
-    void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+
+protected:
+    QString programText() const override;
 
 private:
     const TextField *field() const;
