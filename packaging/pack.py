@@ -7,18 +7,15 @@ usage: pack.py bill FOLDER BILL [what the build knows]
                                  the CycloneDX 1.5 bill of materials of the
                                  files in FOLDER, written to BILL (usually in
                                  FOLDER; it is not listed)
-       pack.py zip ZIP FOLDER [--prefix PREFIX]
-                                 a zip of the files under FOLDER, named
-                                 PREFIX/... where PREFIX is given
        pack.py finish FOLDER BILL ZIP [--prefix PREFIX] [what the build knows]
-                                 the bill, then the zip of the folder, then
-                                 SHA256SUMS beside the zip
+                                 the bill, then a zip of the files under
+                                 FOLDER, named PREFIX/... where PREFIX is
+                                 given, then SHA256SUMS beside the zip, as
+                                 sha256sum writes it
        pack.py made PACKAGE...   CPack's packages as they ship: each zip
                                  written anew, each .deb's member modes set,
                                  and SHA256SUMS in the folder CPack copies
                                  them into (--into)
-       pack.py sums FOLDER [PACKAGE...]
-                                 FOLDER/SHA256SUMS, as sha256sum writes it
 
 The bill names Vandrel with its version, licence and commit; the Qt it carries
 with the parts of other projects compiled into it, or, for the Debian package,
@@ -277,14 +274,14 @@ QT_BUNDLED = [
 # Where a part's attribution names no package URL (Qt 6.4's name none), the
 # one its upstream releases under, as later Qt's attributions name it.
 QT_BUNDLED_PURLS = {
-    "zlib": "pkg:github/madler/zlib@v{version}",
-    "libpng": "pkg:github/pnggroup/libpng@v{version}",
-    "harfbuzz-ng": "pkg:github/harfbuzz/harfbuzz@{version}",
-    "pcre2": "pkg:github/PCRE2Project/pcre2@pcre2-{version}",
-    "pcre2-sljit": "pkg:github/PCRE2Project/pcre2@{version}",
-    "doubleconversion": "pkg:github/google/double-conversion@v{version}",
-    "tinycbor": "pkg:github/intel/tinycbor@v{version}",
-    "blake2": "pkg:github/BLAKE2/BLAKE2@{version}",
+    "zlib": "pkg:github/madler/zlib@v$<VERSION>",
+    "libpng": "pkg:github/pnggroup/libpng@v$<VERSION>",
+    "harfbuzz-ng": "pkg:github/harfbuzz/harfbuzz@$<VERSION>",
+    "pcre2": "pkg:github/PCRE2Project/pcre2@pcre2-$<VERSION>",
+    "pcre2-sljit": "pkg:github/PCRE2Project/pcre2@$<VERSION>",
+    "doubleconversion": "pkg:github/google/double-conversion@v$<VERSION>",
+    "tinycbor": "pkg:github/intel/tinycbor@v$<VERSION>",
+    "blake2": "pkg:github/BLAKE2/BLAKE2@$<VERSION>",
 }
 
 
@@ -341,7 +338,6 @@ def purl_of(template, version, part):
     version, $<VERSION_DASHED> the same with dashes for dots, each
     percent-encoded as a package URL carries it ("+" too)."""
     values = {"VERSION": version, "VERSION_DASHED": version.replace(".", "-")}
-    template = template.replace("{version}", "$<VERSION>")
 
     def value(found):
         if found.group(1) not in values or not version:
@@ -565,12 +561,6 @@ def main(argv):
     command.add_argument("bill")
     knows(command)
 
-    command = commands.add_parser("zip")
-    command.add_argument("zip")
-    command.add_argument("folder")
-    command.add_argument("--prefix", default="")
-    command.add_argument("--epoch")
-
     command = commands.add_parser("finish")
     command.add_argument("folder")
     command.add_argument("bill")
@@ -583,15 +573,9 @@ def main(argv):
     command.add_argument("--into", required=True, help="the folder CPack copies the packages into")
     command.add_argument("--epoch")
 
-    command = commands.add_parser("sums")
-    command.add_argument("folder")
-    command.add_argument("packages", nargs="*")
-
     arguments = parser.parse_args(argv)
     if arguments.command == "bill":
         bill(arguments)
-    elif arguments.command == "zip":
-        zip_folder(arguments.zip, arguments.folder, arguments.prefix, epoch_of(arguments))
     elif arguments.command == "finish":
         arguments.bill = os.path.join(arguments.folder, arguments.bill)
         bill(arguments)
@@ -605,8 +589,6 @@ def main(argv):
             elif package.endswith(".deb"):
                 ar_modes(package)
         write_sums(arguments.into, arguments.packages)
-    elif arguments.command == "sums":
-        write_sums(arguments.folder, arguments.packages)
 
 
 if __name__ == "__main__":
