@@ -30,7 +30,7 @@ configure_and_build() {
     qt=$(bash "$here/scripts/windows-qt.sh")
     forget_other_qt "$build" "$qt"
     # Qt's licence comes from the very tarball it was built from.
-    tarball=$(ls "$(dirname "$qt")"/apt/source/qt6-base_*.orig.tar.* | head -n 1)
+    tarball=$(qt_tarball "$qt")
     licence_dir="$build/qt-licence"
     if [ ! -s "$licence_dir/LGPL-3.0-only.txt" ]; then
         rm -rf "$licence_dir"
