@@ -91,7 +91,12 @@ export async function openVandrel({ context, beforeLoad, at = origin } = {}) {
     console.log(`# ${text}`);
     faults.push(text);
   };
-  page.on('pageerror', error => fault(`page error: ${error.message}`));
+  // Where it was thrown is printed too, for the log, not compared.
+  page.on('pageerror', error => {
+    fault(`page error: ${error.message}`);
+    for (const line of String(error.stack || '').split('\n').filter(Boolean))
+      console.log(`#   ${line}`);
+  });
   page.on('console', message => {
     if (message.type() === 'error')
       fault(`console error: ${message.text()}`);

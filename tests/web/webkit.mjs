@@ -69,9 +69,11 @@ async function startDisplay() {
 const faultHooks = `
   if (!window.vandrelFaultsSeen) {
     window.vandrelFaultsSeen = [];
-    addEventListener('error', event => vandrelFaultsSeen.push(['pageerror', event.message]));
+    addEventListener('error', event =>
+      vandrelFaultsSeen.push(['pageerror', event.message, event.error && event.error.stack]));
     addEventListener('unhandledrejection', event =>
-      vandrelFaultsSeen.push(['pageerror', String(event.reason && event.reason.message || event.reason)]));
+      vandrelFaultsSeen.push(['pageerror', String(event.reason && event.reason.message || event.reason),
+                              event.reason && event.reason.stack]));
     const error = console.error;
     console.error = (...parts) => {
       vandrelFaultsSeen.push(['console', parts.map(String).join(' ')]);
@@ -300,9 +302,9 @@ class Page {
   }
 
   report(faults = []) {
-    for (const [kind, text] of faults) {
+    for (const [kind, text, stack] of faults) {
       if (kind === 'pageerror')
-        this.emit('pageerror', { message: text });
+        this.emit('pageerror', { message: text, stack });
       else
         this.emit('console', { type: () => 'error', text: () => text });
     }
