@@ -22,7 +22,10 @@
 #                         match, as node's --test-name-pattern takes it), --repeat N
 #                         (each engine's pass N times in a row, every run counted),
 #                         --side-by-side (the engines at once, each its own browser,
-#                         profile and X server, each one's report shown whole)
+#                         profile and X server, each one's report shown whole);
+#                         after the pass, Orca's road (tests/orca/browserroad.py)
+#                         in each chosen engine but WebKit, unless --only names
+#                         the pass's tests; --only orca runs only Orca's roads
 #        web.sh bench     the browser figures (bench/webfigures.mjs) against a minimal
 #                         Qt window built by the same toolchain; scripts/bench.sh runs it
 #        web.sh qt        only makes the Qt for WebAssembly, as CI does beside the suites
@@ -42,7 +45,10 @@ clone=${VANDREL_DEBIAN13_CLONE:-/work/vandrel}
 host_packages=(debootstrap debian-archive-keyring zip unzip python3 cmake git)
 # The browser pass's three engines, and for WebKit's the X server it draws
 # on and the clipboard's reader.
-test_packages=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xclip npm fonts-dejavu-core)
+# Orca's roads in Chromium and Firefox: Orca, the accessibility bus, a
+# session bus for it, and the keyboard's keys.
+test_packages=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xclip npm fonts-dejavu-core
+               orca at-spi2-core dbus xdotool)
 
 log() { echo "web: $*"; }
 
@@ -146,6 +152,29 @@ run_passes() {
     return "$status"
 }
 
+# Orca's road in each chosen engine that gives its page to Orca (WebKitGTK's
+# adapter turns its accessibility off), run after run. Fails if any failed.
+orca_roads() {
+    local engine run status=0
+    for engine in "${engines[@]}"; do
+        [ "$engine" = webkit ] && continue
+        for ((run = 1; run <= repeat; ++run)); do
+            log "Orca's road in $engine, run $run of $repeat"
+            /usr/bin/python3 "$here/tests/orca/browserroad.py" "$engine" "$out/site" </dev/null \
+                || { log "Orca's road in $engine, run $run of $repeat, failed"; status=1; }
+        done
+    done
+    return "$status"
+}
+
+# The pass and Orca's roads, as --only chooses.
+passes_and_roads() {
+    local status=0
+    if [ "$only" != orca ]; then run_passes || status=1; fi
+    if [ -z "$only" ] || [ "$only" = orca ]; then orca_roads || status=1; fi
+    return "$status"
+}
+
 # What the pass needs beside the site: its npm tools and the host's
 # democheck, which assembles and runs the export's download.
 pass_ready() {
@@ -209,13 +238,13 @@ test)
         -DBUILD_TESTING=ON >/dev/null
     cmake --build "$out/host" --target vandrel_democheck
     bash "$here/scripts/npm-tools.sh"
-    run_passes
+    passes_and_roads
     ;;
 pass)
     pass_options "${@:2}"
     pass_ready || { echo "web: no site and tools for the pass yet; run: bash $0 test" >&2; exit 1; }
     install_missing "${test_packages[@]}"
-    run_passes
+    passes_and_roads
     ;;
 bench)
     install_missing "${host_packages[@]}" "${test_packages[@]}"

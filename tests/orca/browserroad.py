@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+"""Vandrel in the browser as a blind user hears it: the site in Chromium or
+Firefox, each headful on a private desktop (a browser gives its page to a
+screen reader only there), read by Orca through AT-SPI, and every step
+judged by what Orca speaks and shows on a braille display.
+
+The road is a blind user's: the page presented, browse mode's quick key to
+the page's "Enable Screen Reader" button, the reader then on the editor's
+focused button; cells found by browse mode's check-box key and set with
+Space; Update pressed; Save opened by its key, its Drive box and Path field
+read, a name typed and Ok pressed, the download read back byte for byte.
+The keys the browsers keep for themselves (F10, Ctrl+N, Ctrl+W, and Ctrl+Q
+in Firefox) are not pressed.
+
+usage: browserroad.py chromium|firefox SITE
+Prints a line for each step and a closing "N passed, N failed" line; exits
+non-zero on any failure.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
+from desktop import WAIT, Desktop  # noqa: E402
+from orcaread import Orca, Step, button, set_screen_reader_status, walk  # noqa: E402
+
+RUN_LIMIT = 420
+# The program's home folder in the browser, where Save starts.
+HOME = "/home/web_user"
+SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "serve.py")
+
+# Firefox's first start asks nothing and shows only the page.
+FIREFOX_PREFS = """
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("startup.homepage_welcome_url", "");
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("browser.download.useDownloadDir", true);
+user_pref("browser.download.always_ask_before_handling_new_types", false);
+user_pref("browser.download.alwaysOpenPanel", false);
+user_pref("dom.storageManager.prompt.testing", true);
+user_pref("dom.storageManager.prompt.testing.allow", true);
+"""
+
+
+def browser_argv(engine, profile, url):
+    if engine == "chromium":
+        return ["chromium", "--no-sandbox", "--disable-dev-shm-usage", "--no-first-run",
+                "--no-default-browser-check", "--user-data-dir=" + profile,
+                "--force-renderer-accessibility", "--disable-gpu",
+                "--window-position=0,0", "--window-size=1280,1000", url]
+    with open(os.path.join(profile, "user.js"), "w") as stream:
+        stream.write(FIREFOX_PREFS)
+    return ["firefox-esr", "--no-remote", "--profile", profile, "--width", "1280",
+            "--height", "1000", url]
+
+
+def mode(wanted):
+    """Orca's browse or focus mode, toggled (Orca+A) until Orca says it is in
+    the one wanted."""
+    def toggle(desktop, orca):
+        for _ in range(2):
+            at = len(orca.lines)
+            orca.press("KP_Insert+a")
+            said = re.compile("(Browse|Focus) mode")
+            if orca.wait(at, [said], []) is not None:
+                return "Orca said no mode"
+            if any(("%s mode" % wanted) in line for line in orca.since(at, "speech")):
+                return None
+        return "Orca would not go into %s mode" % wanted
+    return toggle
+
+
+def browser_road(desktop):
+    downloads = os.path.join(desktop.home, "Downloads")
+    sprite = ["01000000", "10000000"] + ["00000000"] * 6
+    expected = "".join(".db %%%s\r\n" % row for row in sprite).encode("latin-1")
+
+    def downloaded():
+        path = os.path.join(downloads, "road.83B")
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            try:
+                with open(path, "rb") as stream:
+                    data = stream.read()
+                if data == expected:
+                    return None
+            except OSError:
+                pass
+            time.sleep(0.1)
+        listed = os.listdir(downloads) if os.path.isdir(downloads) else []
+        return "no download road.83B with the sprite's bytes in %s: %s" % (downloads, listed)
+
+    return [
+        Step("the page loads and Orca presents it", [],
+             says=[re.compile(r"Vandrel")]),
+        Step("browse mode's key for buttons finds Enable Screen Reader; pressing it puts "
+             "the reader on the editor's focused button",
+             [mode("Browse"), "ctrl+Home", ("b", "Enable Screen Reader"), "Return"],
+             says=["Enable Screen Reader", button("Update Binary Box"),
+                   "Writes the grid into the Binary Box as eight .db lines."]),
+        Step("the check-box key finds the first cells by name and state, and Space sets one",
+             [mode("Browse"), "ctrl+Home", "x", ("x", "Row 1, column 2"), "space"],
+             says=["Row 1, column 1 check box not checked", "Row 1, column 2 check box not checked",
+                   "checked"],
+             anywhere=["Row 1, column 2 checked"],
+             braille=["<x> Row 1, column 2"]),
+        Step("the second row's first cell set the same way",
+             ["x"] * 6 + [("x", "Row 2, column 1"), "space"],
+             says=["Row 2, column 1 check box not checked", "checked"],
+             anywhere=["Row 2, column 1 checked"],
+             braille=["<x> Row 2, column 1"]),
+        Step("the button key reaches Update Binary Box, and pressing it updates the Binary Box",
+             [("b", "Update Binary Box"), "Return"],
+             says=[button("Update Binary Box")], anywhere=["Binary Box updated"]),
+        Step("Save opens by its key on its Folder list, naming the entry its keys start from",
+             [mode("Focus"), "ctrl+s"],
+             says=["Folder", "web_user"]),
+        Step("the Drive box reads its drive", ["Tab"],
+             says=["Drive combo box", "/"], braille=[re.compile(r"Drive /\S* combo box")]),
+        Step("the Path field reads its name and path", ["Tab", "Tab", "Tab"],
+             says=["Path entry " + HOME + "/filename.83B"]),
+        # What the browser then says of its own download is its own.
+        Step("a name typed, then Ok: the file is saved and downloaded",
+             ["ctrl+a", "type:" + HOME + "/road.83B", "shift+Tab",
+              ("shift+Tab", button("Ok")), "space"],
+             says=[button("Ok")], check=downloaded),
+    ]
+
+
+def run(engine, site):
+    desktop = Desktop(engine)
+    server = None
+    passed = failed = 0
+    try:
+        desktop.start_x()
+        desktop.start_session_bus()
+        desktop.start_accessibility_bus()
+        set_screen_reader_status(desktop)
+        server = subprocess.Popen([sys.executable, SERVE, site, "0"], stdout=subprocess.PIPE,
+                                  stderr=desktop._log("server"), start_new_session=True)
+        origin = server.stdout.readline().decode().strip().rstrip("/")
+        profile = os.path.join(desktop.home, "profile")
+        os.makedirs(profile)
+        env = dict(desktop.env)
+        # A browser, like Qt 6.4, finds the accessibility bus through
+        # org.a11y.Bus on the session bus.
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        browser = subprocess.Popen(browser_argv(engine, profile, origin + "/"), env=env,
+                                   stdin=subprocess.DEVNULL, stdout=desktop._log(engine),
+                                   stderr=subprocess.STDOUT, start_new_session=True)
+        desktop.processes.append((engine, browser))
+        orca = Orca(desktop)
+        orca.start()
+        passed, failed = walk(desktop, orca, browser_road(desktop))
+    finally:
+        if server:
+            server.kill()
+            server.wait()
+        desktop.stop()
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+def on_alarm(signum, frame):
+    raise SystemExit("the run took longer than %d s" % RUN_LIMIT)
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("chromium", "firefox"):
+        sys.exit(__doc__)
+    if not shutil.which("chromium" if sys.argv[1] == "chromium" else "firefox-esr"):
+        sys.exit("no %s on this machine" % sys.argv[1])
+    signal.signal(signal.SIGALRM, on_alarm)
+    signal.alarm(RUN_LIMIT)
+    return run(sys.argv[1], os.path.abspath(sys.argv[2]))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
