@@ -20,14 +20,13 @@ non-zero on any failure.
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
 from desktop import WAIT, Desktop  # noqa: E402
-from orcaread import Orca, Step, button, set_screen_reader_status, walk  # noqa: E402
+from orcaread import Step, button, run_road, within  # noqa: E402
 
 RUN_LIMIT = 420
 # The program's home folder in the browser, where Save starts.
@@ -137,15 +136,10 @@ def browser_road(desktop):
 
 def run(engine, site):
     desktop = Desktop(engine)
-    server = None
-    passed = failed = 0
-    try:
-        desktop.start_x()
-        desktop.start_session_bus()
-        desktop.start_accessibility_bus()
-        set_screen_reader_status(desktop)
-        server = subprocess.Popen([sys.executable, SERVE, site, "0"], stdout=subprocess.PIPE,
-                                  stderr=desktop._log("server"), start_new_session=True)
+
+    def start():
+        server = desktop._start("server", [sys.executable, SERVE, site, "0"],
+                                stdout=subprocess.PIPE, stderr=desktop._log("server"))
         origin = server.stdout.readline().decode().strip().rstrip("/")
         profile = os.path.join(desktop.home, "profile")
         os.makedirs(profile)
@@ -157,20 +151,7 @@ def run(engine, site):
                                    stdin=subprocess.DEVNULL, stdout=desktop._log(engine),
                                    stderr=subprocess.STDOUT, start_new_session=True)
         desktop.processes.append((engine, browser))
-        orca = Orca(desktop)
-        orca.start()
-        passed, failed = walk(desktop, orca, browser_road(desktop))
-    finally:
-        if server:
-            server.kill()
-            server.wait()
-        desktop.stop()
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
-
-
-def on_alarm(signum, frame):
-    raise SystemExit("the run took longer than %d s" % RUN_LIMIT)
+    return run_road(desktop, start, browser_road(desktop))
 
 
 def main():
@@ -178,9 +159,7 @@ def main():
         sys.exit(__doc__)
     if not shutil.which("chromium" if sys.argv[1] == "chromium" else "firefox-esr"):
         sys.exit("no %s on this machine" % sys.argv[1])
-    signal.signal(signal.SIGALRM, on_alarm)
-    signal.alarm(RUN_LIMIT)
-    return run(sys.argv[1], os.path.abspath(sys.argv[2]))
+    return within(RUN_LIMIT, run, sys.argv[1], os.path.abspath(sys.argv[2]))
 
 
 if __name__ == "__main__":

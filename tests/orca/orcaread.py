@@ -9,6 +9,7 @@ then gone quiet, never a fixed time; a nameless word ("panel", "filler",
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -220,3 +221,34 @@ def walk(desktop, orca, steps):
                       % desktop.log_tail("orca"))
                 break
     return passed, failed
+
+
+def run_road(desktop, start, road):
+    """The road on a private desktop: an X server, a session bus and the
+    accessibility bus on it, told that a screen reader runs; then what
+    start() starts there, then Orca, and the road walked. Everything started
+    ends with it. Prints the closing line; returns the exit status."""
+    passed = failed = 0
+    try:
+        desktop.start_x()
+        desktop.start_session_bus()
+        desktop.start_accessibility_bus()
+        set_screen_reader_status(desktop)
+        start()
+        orca = Orca(desktop)
+        orca.start()
+        passed, failed = walk(desktop, orca, road)
+    finally:
+        desktop.stop()
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+def within(limit, run, *args):
+    """run(*args), ended with a message if the whole of it takes longer than
+    limit seconds (set-up included; CTest's own limit lies above it)."""
+    def on_alarm(signum, frame):
+        raise SystemExit("the run took longer than %d s" % limit)
+    signal.signal(signal.SIGALRM, on_alarm)
+    signal.alarm(limit)
+    return run(*args)

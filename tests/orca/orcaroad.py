@@ -26,15 +26,13 @@ non-zero on any failure.
 
 import os
 import re
-import signal
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
 from desktop import WAIT, Desktop  # noqa: E402
-from orcaread import Orca, Step, button, cells_braille, cells_line, set_screen_reader_status, walk  # noqa: E402
+from orcaread import Step, button, cells_braille, cells_line, run_road, within  # noqa: E402
 
-# The whole run, set-up included. CTest's own limit lies above it.
 RUN_LIMIT = 420
 
 
@@ -134,34 +132,18 @@ def desktop_road(desktop, announces):
 def run(binary, qt_version):
     announces = tuple(int(part) for part in qt_version.split(".")[:2]) >= (6, 8)
     desktop = Desktop(binary)
-    passed = failed = 0
-    try:
-        desktop.start_x()
-        desktop.start_session_bus()
-        desktop.start_accessibility_bus()
-        set_screen_reader_status(desktop)
+
+    def start():
         # The program's working folder is the home folder, where Save starts.
         os.chdir(desktop.home)
         desktop.start_program()
-        orca = Orca(desktop)
-        orca.start()
-        passed, failed = walk(desktop, orca, desktop_road(desktop, announces))
-    finally:
-        desktop.stop()
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
-
-
-def on_alarm(signum, frame):
-    raise SystemExit("the run took longer than %d s" % RUN_LIMIT)
+    return run_road(desktop, start, desktop_road(desktop, announces))
 
 
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    signal.signal(signal.SIGALRM, on_alarm)
-    signal.alarm(RUN_LIMIT)
-    return run(os.path.abspath(sys.argv[1]), sys.argv[2])
+    return within(RUN_LIMIT, run, os.path.abspath(sys.argv[1]), sys.argv[2])
 
 
 if __name__ == "__main__":
