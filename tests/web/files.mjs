@@ -10,12 +10,12 @@ import zlib from 'node:zlib';
 
 import {
   titles, editorButtons, dialogPlaces, cellsOfRows, waitFor, shownWindows, waitForWindow, waitForWindowGone,
-  waitForGrid, click, clickIn, keysTo, commandByKeys, typePath, drawCells,
+  waitForGrid, click, clickIn, commandByKeys, typePath, drawCells,
 } from './page.mjs';
 import { home, site, needs, can, serveSite, openVandrel, downloaded, writeScratch } from './harness.mjs';
 import {
   storedFile, waitForListed, bringIn, storeRecords, holdFirstRead, release, contextStoring, saveSprite,
-  loadShows,
+  loadShows, openSaveWith, pressSaveOk, saveRefused,
 } from './stored.mjs';
 import { spriteA, spriteB, spriteFile, rowsOf } from './sprites.mjs';
 
@@ -29,15 +29,7 @@ test('storage refused, as in private browsing: the Error box, and nothing lost',
     }),
   });
   await drawCells(page, [1, 64]);
-  await click(page, editorButtons.update);
-  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
-  await typePath(page, titles.save, dialogPlaces.savePath, `${home}/private.83B`);
-  await clickIn(page, titles.save, dialogPlaces.saveOk);
-  await waitForWindow(page, titles.error);
-  await keysTo(page, titles.error, 'Enter');
-  await waitForWindowGone(page, titles.error);
-  await waitForWindow(page, titles.save);
-  await clickIn(page, titles.save, dialogPlaces.saveCancel);
+  await saveRefused(page, 'private.83B');
   await waitForGrid(page, [1, 64]);
   assert.deepEqual(fs.readdirSync(downloads), []);
   assert.deepEqual(faults.filter(fault => !fault.includes('the browser keeps no files')), []);
@@ -94,11 +86,8 @@ for (const { answer, says, asked } of keepAnswers) {
 test('storage full: the Error box, the dialog stays up, and the stored file is as it was', async () => {
   const { context, page, downloads, faults } = await openVandrel();
   await drawCells(page, [8]);
-  await click(page, editorButtons.update);
-  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
-  await typePath(page, titles.save, dialogPlaces.savePath, `${home}/full.83B`);
-  await clickIn(page, titles.save, dialogPlaces.saveOk);
-  await waitForWindowGone(page, titles.save);
+  await openSaveWith(page, 'full.83B');
+  await pressSaveOk(page);
   const kept = await downloaded(downloads, 'full.83B');
 
   // Storage full: the browser's store refuses every write, as IndexedDB does
@@ -110,14 +99,7 @@ test('storage full: the Error box, the dialog stays up, and the stored file is a
     };
   });
   await drawCells(page, [57], [8, 57]);
-  await click(page, editorButtons.update);
-  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
-  await typePath(page, titles.save, dialogPlaces.savePath, `${home}/full.83B`);
-  await clickIn(page, titles.save, dialogPlaces.saveOk);
-  await waitForWindow(page, titles.error);
-  await keysTo(page, titles.error, 'Enter');
-  await waitForWindow(page, titles.save);
-  await clickIn(page, titles.save, dialogPlaces.saveCancel);
+  await saveRefused(page, 'full.83B');
 
   // The file is as the full storage holds it, the first save, now and at
   // the next visit.

@@ -2,8 +2,8 @@
 // it: the files panel, the store's records read and written as another page
 // of the site would, and the program's own saves and loads by keys.
 import {
-  titles, editorButtons, dialogPlaces, cellsOfRows, waitFor, waitForWindowGone, waitForGrid,
-  click, clickIn, commandByKeys, newSpriteByKeys, typePath, drawCells,
+  titles, editorButtons, dialogPlaces, cellsOfRows, waitFor, waitForWindow, waitForWindowGone, waitForGrid,
+  click, clickIn, keysTo, commandByKeys, newSpriteByKeys, typePath, drawCells,
 } from './page.mjs';
 import { home, origin, newContext } from './harness.mjs';
 
@@ -70,15 +70,21 @@ export const holdFirstRead = page => page.evaluateOnNewDocument(() => {
 });
 export const release = page => page.evaluate(() => window.vandrelReleaseStore());
 
+// Renders the grid as it is, and opens the Save window with the name typed,
+// ready for its OK.
+export async function openSaveWith(page, name) {
+  await click(page, editorButtons.update);
+  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
+  await typePath(page, titles.save, dialogPlaces.savePath, `${home}/${name}`);
+}
+
 // Draws rows on a clear grid, renders them, and opens the Save window with
 // the name typed, ready for its OK.
 export async function readyToSave(page, rows, name) {
   await page.bringToFront();
   await newSpriteByKeys(page);
   await drawCells(page, cellsOfRows(rows));
-  await click(page, editorButtons.update);
-  await commandByKeys(page, ['Control', 'KeyS'], titles.save);
-  await typePath(page, titles.save, dialogPlaces.savePath, `${home}/${name}`);
+  await openSaveWith(page, name);
 }
 
 export async function pressSaveOk(page) {
@@ -89,6 +95,18 @@ export async function pressSaveOk(page) {
 export async function saveSprite(page, rows, name) {
   await readyToSave(page, rows, name);
   await pressSaveOk(page);
+}
+
+// Saves the grid as it is under name where the storage refuses it: the
+// Error box is answered, the Save window is back, and it is cancelled.
+export async function saveRefused(page, name) {
+  await openSaveWith(page, name);
+  await clickIn(page, titles.save, dialogPlaces.saveOk);
+  await waitForWindow(page, titles.error);
+  await keysTo(page, titles.error, 'Enter');
+  await waitForWindowGone(page, titles.error);
+  await waitForWindow(page, titles.save);
+  await clickIn(page, titles.save, dialogPlaces.saveCancel);
 }
 
 // Loads the stored file of that name by typing its path, and waits for the
