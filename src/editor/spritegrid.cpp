@@ -50,12 +50,17 @@ void SpriteGrid::showWhite(int k, bool shown)
     update(cellRect(k));
     if (QAccessible::isActive()) {
         // A reader hears that the cell's check box, child k - 1 of the grid's
-        // table, changed its checked state.
+        // table, changed its checked state, and with it the description that
+        // tells what a toggle does, which a reader that keeps what it was
+        // told would otherwise read as it was.
         QAccessible::State changed;
         changed.checked = true;
         QAccessibleStateChangeEvent event(this, changed);
         event.setChild(k - 1);
         QAccessible::updateAccessibility(&event);
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        described.setChild(k - 1);
+        QAccessible::updateAccessibility(&described);
     }
 }
 
