@@ -7,10 +7,12 @@ judged by what Orca speaks and shows on a braille display.
 The road is a blind user's: the page presented, browse mode's quick key to
 the page's "Enable Screen Reader" button, the reader then on the editor's
 focused button; cells found by browse mode's check-box key and set with
-Space; Update pressed; Save opened by its key, its Drive box and Path field
-read, a name typed and Ok pressed, the download read back byte for byte.
-The keys the browsers keep for themselves (F10, Ctrl+N, Ctrl+W, and Ctrl+Q
-in Firefox) are not pressed.
+Space; Update pressed, and the Binary Box read line by line; Save opened by
+its key, its Drive box and Path field read, a name typed and Ok pressed,
+the download read back byte for byte; then New and Quit from the File menu,
+opened from the menu bar's line in browse mode. The keys the browsers keep
+for themselves (F10, Ctrl+N, Ctrl+W, and Ctrl+Q in Firefox) are not
+pressed.
 
 usage: browserroad.py chromium|firefox SITE
 Prints a line for each step and a closing "N passed, N failed" line; exits
@@ -26,9 +28,13 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
 from desktop import WAIT, Desktop  # noqa: E402
-from orcaread import Step, button, run_road, within  # noqa: E402
+from orcaread import Step, button, in_order, press, run_road, within  # noqa: E402
 
 RUN_LIMIT = 420
+# What Chromium says of the download bubble it shows over the page.
+BUBBLE_NEWS = "Press Alt-Shift A to focus this dialog"
+# Anything at all said.
+SAID = re.compile(r"\S")
 # The program's home folder in the browser, where Save starts.
 HOME = "/home/web_user"
 SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "serve.py")
@@ -77,7 +83,30 @@ def mode(wanted):
     return toggle
 
 
-def browser_road(desktop):
+def until(key, phrase, most=40):
+    """The key pressed until Orca says the phrase, as a person goes down a
+    page line by line to what they are after. A key Orca says nothing to
+    ends the search: the reader is not where the road thinks."""
+    def move(desktop, orca):
+        for _ in range(most):
+            at = len(orca.lines)
+            press(desktop, key)
+            if orca.wait(at, [SAID], []) is not None:
+                return "Orca said nothing to %s" % key
+            if in_order(orca.since(at, "speech"), [phrase]) is None:
+                return None
+        return "%s pressed %d times, and Orca never said %r" % (key, most, phrase)
+    return move
+
+
+def menu(name):
+    """The File menu opened from the menu bar's line in browse mode, and
+    the key pressed down it until Orca says the entry."""
+    return [mode("Browse"), "ctrl+Home", until("Down", "Menu bar menu bar"),
+            ("Return", "File menu"), until("Down", name, 8)]
+
+
+def browser_road(desktop, engine):
     downloads = os.path.join(desktop.home, "Downloads")
     sprite = ["01000000", "10000000"] + ["00000000"] * 6
     expected = "".join(".db %%%s\r\n" % row for row in sprite).encode("latin-1")
@@ -119,6 +148,10 @@ def browser_road(desktop):
         Step("the button key reaches Update Binary Box, and pressing it updates the Binary Box",
              [("b", "Update Binary Box"), "Return"],
              says=[button("Update Binary Box")], anywhere=["Binary Box updated"]),
+        Step("browse mode reads the Binary Box, a sprite row a line, the rows in their order",
+             [mode("Browse"), "ctrl+Home", until("Down", "Binary Box read only entry"), "Down"],
+             says=["Binary Box read only entry .db %01000000", ".db %10000000"],
+             braille=["Binary Box .db %01000000", "Binary Box .db %10000000"]),
         Step("Save opens by its key on its Folder list, naming the entry its keys start from",
              [mode("Focus"), "ctrl+s"],
              says=["Folder", "web_user"]),
@@ -126,11 +159,33 @@ def browser_road(desktop):
              says=["Drive combo box", "/"], braille=[re.compile(r"Drive /\S* combo box")]),
         Step("the Path field reads its name and path", ["Tab", "Tab", "Tab"],
              says=["Path entry " + HOME + "/filename.83B"]),
-        # What the browser then says of its own download is its own.
         Step("a name typed, then Ok: the file is saved and downloaded",
              ["ctrl+a", "type:" + HOME + "/road.83B", "shift+Tab",
               ("shift+Tab", button("Ok")), "space"],
-             says=[button("Ok")], check=downloaded),
+             says=[button("Ok")], check=downloaded,
+             anywhere=[BUBBLE_NEWS] if engine == "chromium" else []),
+    ] + ([
+        # Chromium's download bubble holds the reader, though the page keeps
+        # the keyboard: left as Chromium's own news says, the reader is back
+        # in the page.
+        Step("Chromium's download bubble, which holds the reader, is left as it says",
+             [("alt+shift+a", "Recent download history dialog"), "Escape"],
+             says=["road.83B"]),
+    ] if engine == "chromium" else []) + [
+        Step("the menu bar's line opens the File menu, whose New clears the grid",
+             menu("New") + ["Return"],
+             says=["File menu", "New"], anywhere=["Grid cleared"]),
+        Step("the cells set before read clear after New, with what a toggle does",
+             [mode("Browse"), "ctrl+Home", "x", ("x", "Row 1, column 2")],
+             says=["Row 1, column 2 check box not checked", "Clear; toggle to set this cell."]),
+        # Orca gives no context to a focus whose last one is gone (the menu's
+        # entry, gone with the menu). Chromium's box shows its question on
+        # the braille line as it opens; Firefox's where-am-I shows it there.
+        Step("Quit on the File menu asks first, on its Yes button, the question on braille",
+             menu("Quit") + [("Return", button("Yes")), "KP_Enter"],
+             says=[button("Yes")], braille=["Are you sure you want to quit?"]),
+        Step("Yes ends the program, and the page says so", ["Return"],
+             anywhere=["Vandrel has ended"]),
     ]
 
 
@@ -151,7 +206,7 @@ def run(engine, site):
                                    stdin=subprocess.DEVNULL, stdout=desktop._log(engine),
                                    stderr=subprocess.STDOUT, start_new_session=True)
         desktop.processes.append((engine, browser))
-    return run_road(desktop, start, browser_road(desktop))
+    return run_road(desktop, start, browser_road(desktop, engine))
 
 
 def main():

@@ -157,7 +157,7 @@ export async function waitForGrid(page, cells) {
     await waitFor(async () => (seen = (await shownCells(page)).join(',')) === wanted,
                   'the grid', 20000);
   } catch (error) {
-    throw new Error(`the grid shows [${seen}], not [${wanted}]`);
+    throw new Error(`the grid shows [${seen}], not [${wanted}]`, { cause: error });
   }
 }
 
