@@ -9,8 +9,9 @@ the page's "Enable Screen Reader" button, the reader then on the editor's
 focused button; cells found by browse mode's check-box key and set with
 Space; Update pressed, and the Binary Box read line by line; Save opened by
 its key, its Drive box and Path field read, a name typed and Ok pressed,
-the download read back byte for byte; then New and Quit from the File menu,
-opened from the menu bar's line in browse mode. The keys the browsers keep
+the download read back byte for byte; then New from the File menu, opened
+from the menu bar's line in browse mode, Load by its key with the saved
+file chosen from its Files list, and Quit from the File menu. The keys the browsers keep
 for themselves (F10, Ctrl+N, Ctrl+W, and Ctrl+Q in Firefox) are not
 pressed.
 
@@ -178,6 +179,16 @@ def browser_road(desktop, engine):
         Step("the cells set before read clear after New, with what a toggle does",
              [mode("Browse"), "ctrl+Home", "x", ("x", "Row 1, column 2")],
              says=["Row 1, column 2 check box not checked", "Clear; toggle to set this cell."]),
+        Step("Load opens by its key on its Drive box", [mode("Focus"), "ctrl+o"],
+             says=["Drive combo box"]),
+        Step("the Files list names the saved file", ["Tab"] * 5,
+             says=["Files", "road.83B"]),
+        Step("the file chosen, then Ok: the sprite is loaded",
+             [mode("Focus"), "space", "shift+Tab", ("shift+Tab", button("Ok")), "space"],
+             says=[button("Ok")], anywhere=["Sprite loaded"]),
+        Step("the loaded cells read set, with what a toggle does",
+             [mode("Browse"), "ctrl+Home", "x", ("x", "Row 1, column 2")],
+             says=["Row 1, column 2 check box checked", "Set; toggle to clear this cell."]),
         # Orca gives no context to a focus whose last one is gone (the menu's
         # entry, gone with the menu). Chromium's box shows its question on
         # the braille line as it opens; Firefox's where-am-I shows it there.
