@@ -12,9 +12,9 @@ its key, its Drive box and Path field read, a name typed and Ok pressed,
 the download read back byte for byte; then Load by its key with the saved
 file chosen from its Files list, and Quit from the File menu, opened from
 the menu bar's line in browse mode. New is pressed the same way, but Orca
-is then not told where the focus went back to, so the road leaves it out. The keys the browsers keep
-for themselves (F10, Ctrl+N, Ctrl+W, and Ctrl+Q in Firefox) are not
-pressed.
+is then not told where the focus went back to, so the road leaves it out.
+The keys the browsers keep for themselves (F10, Ctrl+N, Ctrl+W, and Ctrl+Q
+in Firefox) are not pressed.
 
 usage: browserroad.py chromium|firefox SITE
 Prints a line for each step and a closing "N passed, N failed" line; exits
