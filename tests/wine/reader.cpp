@@ -479,6 +479,12 @@ void TestWineReader::savesLoadsAndRefuses()
     const QString folderName = QStringLiteral("reader sprites");
     QVERIFY(QDir().mkpath(driveC() + '/' + folderName));
     QVERIFY(writeFile(driveC() + '/' + folderName + QStringLiteral("/bad.83B"), "not a sprite\r\n"));
+    // More folders on C:\ than the folder list shows at once.
+    QStringList rows;
+    for (int n = 1; n <= 12; ++n) {
+        rows << QStringLiteral("reader row %1").arg(n, 2, 10, QLatin1Char('0'));
+        QVERIFY(QDir().mkpath(driveC() + '/' + rows.last()));
+    }
     const QList<int> cells = setCells(corner);
     QVERIFY2(toggleAndUpdate(cells), reader->failure());
     QVERIFY2(reader->act("invoke", editorTitle, "Update Binary Box"), reader->failure());
@@ -495,6 +501,25 @@ void TestWineReader::savesLoadsAndRefuses()
                                 want("Button", "Cancel", {"enabled"}, {"Invoke"}),
                                 want("Edit", "Path", {"enabled", "focusable"}, {"Value"})}),
              reader->failure());
+    // Every folder of C:\ is reached, those scrolled out of the list's view
+    // too: offscreen, not left out.
+    QVERIFY2(reader->act("invoke", "Save", "C:\\"), reader->failure());
+    QVERIFY2(reader->waitForElement("Save", "Path",
+                                    [](const Element &e) { return e.value == "C:\\filename.83B"; },
+                                    "the Path field in C:\\"),
+             reader->failure());
+    QList<Element> saveTree;
+    QVERIFY2(reader->tree("Save", &saveTree), reader->failure());
+    QStringList reached;
+    bool offscreen = false;
+    for (const Element &e : saveTree) {
+        if (e.type == "ListItem" && rows.contains(e.name)) {
+            reached << e.name;
+            offscreen = offscreen || e.is("offscreen");
+        }
+    }
+    QCOMPARE(reached, rows);
+    QVERIFY2(offscreen, "every folder is in the list's view: the list shows too few to tell");
     const QString path = QStringLiteral("C:\\%1\\corner.83B").arg(folderName);
     QVERIFY2(reader->setValue("Save", "Path", path), reader->failure());
     QVERIFY2(reader->waitForElement("Save", "Path", [&](const Element &e) { return e.value == path; },
