@@ -9,18 +9,19 @@ the page's "Enable Screen Reader" button, the reader then on the editor's
 focused button; cells found by browse mode's check-box key and set with
 Space; Update pressed, and the Binary Box read line by line; Save opened by
 its key, its Drive box and Path field read, a name typed and Ok pressed,
-the download read back byte for byte; then Load by its key with the saved
-file chosen from its Files list, and Quit from the File menu, opened from
-the menu bar's line in browse mode. New is pressed the same way, but Orca
-is then not told where the focus went back to, so the road leaves it out.
-The keys the browsers keep for themselves (F10, Ctrl+N, Ctrl+W, and Ctrl+Q
-in Firefox) are not pressed.
+the download read back byte for byte; then, in Firefox, New from the File
+menu, opened from the menu bar's line in browse mode, the cells read clear
+after it; Load by its key with the saved file chosen from its Files list,
+the cells read set; and Quit from the File menu. The keys the browsers keep
+for themselves (F10, Ctrl+N, Ctrl+W, and Ctrl+Q in Firefox) are not
+pressed.
 
 usage: browserroad.py chromium|firefox SITE
 Prints a line for each step and a closing "N passed, N failed" line; exits
 non-zero on any failure.
 """
 
+import json
 import os
 import re
 import shutil
@@ -33,8 +34,6 @@ from desktop import WAIT, Desktop  # noqa: E402
 from orcaread import Step, button, in_order, press, run_road, within  # noqa: E402
 
 RUN_LIMIT = 420
-# What Chromium says of the download bubble it shows over the page.
-BUBBLE_NEWS = "Press Alt-Shift A to focus this dialog"
 # Anything at all said.
 SAID = re.compile(r"\S")
 # The program's home folder in the browser, where Save starts.
@@ -57,8 +56,17 @@ user_pref("dom.storageManager.prompt.testing.allow", true);
 """
 
 
+# Chromium's profile, like Firefox's, keeps the download list shut when a
+# download is done ("Show downloads when they're done" off). Shown, it holds
+# the reader until Alt+Shift+A and Escape leave it.
+CHROMIUM_PREFERENCES = {"download_bubble": {"partial_view_enabled": False}}
+
+
 def browser_argv(engine, profile, url):
     if engine == "chromium":
+        os.makedirs(os.path.join(profile, "Default"))
+        with open(os.path.join(profile, "Default", "Preferences"), "w") as stream:
+            json.dump(CHROMIUM_PREFERENCES, stream)
         return ["chromium", "--no-sandbox", "--disable-dev-shm-usage", "--no-first-run",
                 "--no-default-browser-check", "--user-data-dir=" + profile,
                 "--force-renderer-accessibility", "--disable-gpu",
@@ -164,16 +172,19 @@ def browser_road(desktop, engine):
         Step("a name typed, then Ok: the file is saved and downloaded",
              ["ctrl+a", "type:" + HOME + "/road.83B", "shift+Tab",
               ("shift+Tab", button("Ok")), "space"],
-             says=[button("Ok")], check=downloaded,
-             anywhere=[BUBBLE_NEWS] if engine == "chromium" else []),
+             says=[button("Ok")], check=downloaded),
     ] + ([
-        # Chromium's download bubble holds the reader, though the page keeps
-        # the keyboard: left as Chromium's own news says, the reader is back
-        # in the page.
-        Step("Chromium's download bubble, which holds the reader, is left as it says",
-             [("alt+shift+a", "Recent download history dialog"), "Escape"],
-             says=["road.83B"]),
-    ] if engine == "chromium" else []) + [
+        # Orca 43's Chromium script drops the focus that goes back to the
+        # editor when the File menu closes, at times: its locus, the menu's
+        # entry, is gone by then, and its check for a find bar raises on it.
+        # So New is walked in Firefox only.
+        Step("the menu bar's line opens the File menu, whose New clears the grid",
+             menu("New") + ["Return"],
+             says=["File menu", "New"], anywhere=["Grid cleared"]),
+        Step("the cells set before read clear after New, with what a toggle does",
+             [mode("Browse"), "ctrl+Home", "x", ("x", "Row 1, column 2")],
+             says=["Row 1, column 2 check box not checked", "Clear; toggle to set this cell."]),
+    ] if engine == "firefox" else []) + [
         Step("Load opens by its key on its Drive box", [mode("Focus"), "ctrl+o"],
              says=["Drive combo box"]),
         Step("the Files list names the saved file", ["Tab"] * 5,
