@@ -106,7 +106,16 @@ void WindowRegistry::show(WindowId id)
 
 void WindowRegistry::hide(WindowId id)
 {
-    window(id)->hide();
+    QWidget *w = window(id);
+    const bool wasActive = w->isActiveWindow();
+    w->hide();
+    // The keyboard goes back to the editor when the window that had it is
+    // put away while the editor stays shown (Export). Without a window
+    // manager nothing else gives it back, and the editor's keys would stay
+    // dead until it is clicked.
+    QWidget *editor = loaded(WindowId::Sprite);
+    if (wasActive && id != WindowId::Sprite && editor && editor->isVisible())
+        editor->activateWindow();
 }
 
 void WindowRegistry::enable(WindowId id)
