@@ -73,6 +73,23 @@ class Desktop:
         os.close(read_end)
         self.env["DISPLAY"] = ":" + number
 
+    def start_window_manager(self):
+        """Openbox with its packaged settings (HOME is the desktop's, so no
+        user's own) and no session manager; it manages windows once it names
+        its check window on the root window."""
+        self._start("openbox", ["openbox", "--sm-disable"], stdout=self._log("openbox"),
+                    stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            if self.processes[-1][1].poll() is not None:
+                raise RuntimeError("openbox ended: " + self.log_tail("openbox"))
+            reply = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True, timeout=WAIT)
+            if "#" in reply.stdout:
+                return
+            time.sleep(0.05)
+        raise RuntimeError("openbox did not take the windows: " + self.log_tail("openbox"))
+
     def start_display(self):
         if self.wayland:
             self.start_wayland()

@@ -18,9 +18,11 @@ spoken anywhere fails the step. The sprite drawn is not symmetric; the file
 saved on the way is read back byte for byte, and the demo exported after
 the sprite is loaded again holds its rows.
 
-usage: orcaroad.py VANDREL QT_VERSION
+usage: orcaroad.py VANDREL QT_VERSION [about]
   QT_VERSION  the Qt the program is built with: from 6.8 on it announces what
               changes away from the focus, and the road requires Orca to say it
+  about       the road through both about windows instead, under openbox: they
+              are closed through their frame, which needs a window manager
 Prints a line for each step and a closing "N passed, N failed" line; exits
 non-zero on any failure.
 """
@@ -152,21 +154,55 @@ def desktop_road(desktop, announces):
     ]
 
 
-def run(binary, qt_version):
+def about_road(desktop):
+    """Both about windows, under a window manager: they have no controls,
+    and are closed through their frame (Alt+F4), as every window can be."""
+    def program_ended():
+        try:
+            desktop.app.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            return "the program is still running"
+        return None
+
+    return [
+        Step("Orca starts, and the editor has the focus on Update Binary Box", [],
+             says=["Vandrel frame", button("Update Binary Box")]),
+        Step("The Author opens by its key, read whole", ["ctrl+a"],
+             says=["About the Author dialog Made by the Vandrel developers, 2026. Feedback and "
+                   "suggestions are welcome by e-mail: vandrel@users.noreply.example"]),
+        Step("Alt+F4 closes it, and the editor has the keyboard again", ["alt+F4"],
+             says=["Vandrel frame", button("Update Binary Box")]),
+        Step("The Program opens by its key, read whole", ["ctrl+p"],
+             says=["About the Program dialog This program is for use with the assembler "
+                   "language with black and white calculators.  I am not responsible for any "
+                   "effects this program may have on your PC/Calculator."]),
+        Step("Alt+F4 closes it too, and Quit's Yes ends the program",
+             [("alt+F4", "Update Binary Box"), ("ctrl+q", "Are you sure you want to quit?"),
+              "Return"],
+             says=[button("Update Binary Box"), "Are you sure you want to quit?", button("Yes")],
+             check=program_ended),
+    ]
+
+
+def run(binary, qt_version, road):
     announces = tuple(int(part) for part in qt_version.split(".")[:2]) >= (6, 8)
     desktop = Desktop(binary)
 
     def start():
+        if road == "about":
+            desktop.start_window_manager()
         # The program's working folder is the home folder, where Save starts.
         os.chdir(desktop.home)
         desktop.start_program()
-    return run_road(desktop, start, desktop_road(desktop, announces))
+    steps = about_road(desktop) if road == "about" else desktop_road(desktop, announces)
+    return run_road(desktop, start, steps)
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or sys.argv[3:] not in ([], ["about"]):
         sys.exit(__doc__)
-    return within(RUN_LIMIT, run, os.path.abspath(sys.argv[1]), sys.argv[2])
+    road = sys.argv[3] if len(sys.argv) == 4 else "main"
+    return within(RUN_LIMIT, run, os.path.abspath(sys.argv[1]), sys.argv[2], road)
 
 
 if __name__ == "__main__":
