@@ -109,7 +109,19 @@ export async function openVandrel({ context, beforeLoad, at = origin } = {}) {
   if (beforeLoad)
     await beforeLoad(page);
   await page.goto(`${at}/`);
-  await waitForWindow(page, titles.editor);
+  try {
+    await waitForWindow(page, titles.editor);
+  } catch (error) {
+    // A start that never ends: what the page shows and holds then.
+    const state = await page.evaluate(() => JSON.stringify({
+      ready: document.readyState,
+      windows: document.querySelector('#qt-shadow-container')?.shadowRoot
+        ?.querySelectorAll('.qt-window').length ?? null,
+      text: document.body.innerText.slice(0, 300),
+    })).catch(failure => failure.message);
+    error.message += `\n(the page then: ${await keepPicture(page, 'open-vandrel')}, ${state})`;
+    throw error;
+  }
   return { context, page, downloads, faults, questions };
 }
 
@@ -143,15 +155,19 @@ export const beeps = page => page.evaluate(() => window.vandrel.vandrelBeeps || 
 // A step of a test: on failure the page's picture is kept, and the failure
 // says where.
 const shots = process.env.VANDREL_WEB_SHOTS || path.join(project, 'build-web', 'browserpass-shots');
+async function keepPicture(page, name) {
+  fs.mkdirSync(shots, { recursive: true });
+  const shot = path.join(shots, `${name.replace(/[^A-Za-z0-9]+/g, '-').slice(0, 60)}.png`);
+  await page.screenshot({ path: shot }).catch(() => {});
+  return shot;
+}
+
 export async function step(t, page, name, body) {
   await t.test(name, async () => {
     try {
       await body();
     } catch (error) {
-      fs.mkdirSync(shots, { recursive: true });
-      const shot = path.join(shots, `${name.replace(/[^A-Za-z0-9]+/g, '-').slice(0, 60)}.png`);
-      await page.screenshot({ path: shot }).catch(() => {});
-      error.message += `\n(the page then: ${shot})`;
+      error.message += `\n(the page then: ${await keepPicture(page, name)})`;
       throw error;
     }
   });
