@@ -150,6 +150,13 @@ def button(name):
     return re.compile(re.escape(name) + r" (push )?button")
 
 
+def window(title):
+    """A window coming back, as Orca speaks it: "Vandrel frame" when it
+    presents the window itself, or the bare title when it names the window
+    as the context of the focus it reads next; either comes first."""
+    return re.compile("^" + re.escape(title) + r"( frame)?\.?$")
+
+
 def in_order(lines, wanted):
     """None when each wanted phrase is heard in a line, each after the last;
     otherwise the first phrase that is not."""

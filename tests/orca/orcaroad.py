@@ -34,7 +34,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
 from desktop import WAIT, Desktop  # noqa: E402
-from orcaread import Step, button, cells_braille, cells_line, run_road, within  # noqa: E402
+from orcaread import Step, button, cells_braille, cells_line, run_road, window, within  # noqa: E402
 
 RUN_LIMIT = 420
 
@@ -86,7 +86,7 @@ def desktop_road(desktop, announces):
 
     return [
         Step("Orca starts, and the editor has the focus on Update Binary Box", [],
-             says=["Screen reader on.", "Vandrel frame", button("Update Binary Box"),
+             says=["Screen reader on.", window("Vandrel"), button("Update Binary Box"),
                    "Writes the grid into the Binary Box as eight .db lines."],
              braille=[re.compile(r"Update Binary Box (push )?button")]),
         Step("flat review reads the grid's first row, each cell by name and state",
@@ -131,7 +131,7 @@ def desktop_road(desktop, announces):
              braille=["Path: " + home + "/filename.83B"]),
         Step("a name typed, then Ok: the file is saved, and the editor is back",
              ["ctrl+a", "type:" + saved, "shift+Tab", ("shift+Tab", button("Ok")), "space"],
-             says=[button("Ok"), "Vandrel", button("Update Binary Box")], check=file_saved),
+             says=[button("Ok"), window("Vandrel"), button("Update Binary Box")], check=file_saved),
         Step("New, then Load, which opens on its Drive box",
              ["ctrl+n", "ctrl+o"],
              says=["Load dialog", "Drive combo box"], anywhere=said("Grid cleared"),
@@ -141,7 +141,7 @@ def desktop_road(desktop, announces):
         Step("the file chosen, then Ok: the grid reads as it was saved",
              ["space", "shift+Tab", ("shift+Tab", button("Ok")), ("space", "Update Binary Box"),
               "KP_Up", "KP_Page_Up", "KP_Page_Up"],
-             says=[button("Ok"), "Vandrel", cells_line(1, [2]), cells_line(2, [1])],
+             says=[button("Ok"), window("Vandrel"), cells_line(1, [2]), cells_line(2, [1])],
              anywhere=said("Sprite loaded")),
         Step("Export opens by its key, read with its text, on its OK button", ["ctrl+e"],
              says=["Export A Working ION Demo dialog This will Export an assembler source code "
@@ -152,7 +152,8 @@ def desktop_road(desktop, announces):
         Step("a name typed, then OK: the demo is written with the sprite, and the editor is back",
              ["ctrl+a", "type:" + demo, "shift+Tab", "shift+Tab", ("shift+Tab", button("OK")),
               "space"],
-             says=[button("OK"), "Vandrel", button("Update Binary Box")], check=demo_written),
+             says=[button("OK"), window("Vandrel"), button("Update Binary Box")],
+             check=demo_written),
         Step("Quit asks, and Enter answers Yes",
              [("ctrl+q", "Are you sure you want to quit?"), "Return"],
              says=["Are you sure you want to quit?", button("Yes")],
@@ -165,12 +166,12 @@ def about_road(desktop):
     and are closed through their frame (Alt+F4), as every window can be."""
     return [
         Step("Orca starts, and the editor has the focus on Update Binary Box", [],
-             says=["Vandrel frame", button("Update Binary Box")]),
+             says=[window("Vandrel"), button("Update Binary Box")]),
         Step("The Author opens by its key, read whole", ["ctrl+a"],
              says=["About the Author dialog Made by the Vandrel developers, 2026. Feedback and "
                    "suggestions are welcome by e-mail: vandrel@users.noreply.example"]),
         Step("Alt+F4 closes it, and the editor has the keyboard again", ["alt+F4"],
-             says=["Vandrel frame", button("Update Binary Box")]),
+             says=[window("Vandrel"), button("Update Binary Box")]),
         Step("The Program opens by its key, read whole", ["ctrl+p"],
              says=["About the Program dialog This program is for use with the assembler "
                    "language with black and white calculators.  I am not responsible for any "
