@@ -146,9 +146,9 @@ def browser_road(desktop, engine):
     return [
         Step("the page loads and Orca presents it", [],
              says=[re.compile(r"Vandrel")]),
-        Step("browse mode's key for buttons finds Enable Screen Reader; pressing it puts "
-             "the reader on the editor's focused button",
-             [mode("Browse"), "ctrl+Home", ("b", "Enable Screen Reader"), "Return"],
+        Step("Enable Screen Reader is the page's first object; pressing it puts the reader "
+             "on the editor's focused button",
+             [mode("Browse"), ("ctrl+Home", "Enable Screen Reader push button"), "Return"],
              says=["Enable Screen Reader", button("Update Binary Box"),
                    "Writes the grid into the Binary Box as eight .db lines."]),
         Step("the check-box key finds the first cells by name and state, and Space sets one",
@@ -169,6 +169,16 @@ def browser_road(desktop, engine):
              [mode("Browse"), "ctrl+Home", until("Down", "Binary Box read only entry"), "Down"],
              says=["Binary Box read only entry .db %01000000", ".db %10000000"],
              braille=["Binary Box .db %01000000", "Binary Box .db %10000000"]),
+        # An about window has no controls: the reader is put in it, and its
+        # title bar's Close, a button before it, closes it.
+        Step("The Author opens by its key, its text read", [mode("Focus"), "ctrl+a"],
+             says=["Vandrel program icon Made by the Vandrel developers, 2026. Feedback and "
+                   "suggestions are welcome by e-mail: vandrel@users.noreply.example"],
+             braille=["About the Author dialog"]),
+        Step("its title bar's Close, found by the button key back, closes it, and the editor "
+             "has the keyboard again",
+             [mode("Browse"), ("shift+b", button("Close")), "Return"],
+             says=[button("Close"), button("Update Binary Box")]),
         Step("Save opens by its key on its Folder list, naming the entry its keys start from",
              [mode("Focus"), "ctrl+s"],
              says=["Folder", "web_user"]),
