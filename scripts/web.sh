@@ -57,9 +57,11 @@ log() { echo "web: $*"; }
 # clone.
 build_in_root() {
     bash "$here/scripts/debian13.sh" "bash scripts/web.sh site ${1:-}"
-    rm -rf "$out/site" "$out/packages"
+    rm -rf "$out/site" "$out/packages" "$out/vandrel.js.symbols"
     mkdir -p "$out"
     cp -r "$root$clone/build-web/site" "$root$clone/build-web/packages" "$out/"
+    # The wasm's function names, which the pass's page errors are named by.
+    cp "$root$clone/build-web/src/vandrel.js.symbols" "$out/"
 }
 
 # The checksums beside the zip check it, the zip holds exactly the site, and

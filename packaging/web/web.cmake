@@ -9,6 +9,11 @@
 target_link_options(vandrel PRIVATE
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\$stringToNewUTF8,\$UTF8ToString]")
 
+# The program's wasm carries no function names, so a page error's stack
+# gives function numbers alone; the map of them (vandrel.js.symbols, beside
+# the program and never in the site) lets the browser pass name them.
+target_link_options(vandrel PRIVATE --emit-symbol-map)
+
 include(hosttools.cmake)
 
 set(site ${PROJECT_BINARY_DIR}/site)

@@ -44,6 +44,29 @@ let server;
 export let origin;
 export let browser;
 
+// The program's wasm has no names of its own: the build's map of them,
+// beside the site (web.sh copies it with the site), names each function a
+// stack gives by number ("wasm-function[1234]"), in every engine's form.
+const wasmNames = (() => {
+  let text;
+  try {
+    text = fs.readFileSync(path.join(site, '..', 'vandrel.js.symbols'), 'latin1');
+  } catch {
+    return new Map();
+  }
+  const unescape = name => name.replace(/\\([0-9a-f]{2})/g,
+    (_, code) => String.fromCharCode(parseInt(code, 16)));
+  return new Map(text.split('\n').filter(line => line.includes(':')).map(line => {
+    const at = line.indexOf(':');
+    return [line.slice(0, at), unescape(line.slice(at + 1))];
+  }));
+})();
+
+function namedWasmFrames(line) {
+  return line.replace(/wasm-function\[(\d+)\]/g, (frame, index) =>
+    wasmNames.has(index) ? `${frame} ${wasmNames.get(index)}` : frame);
+}
+
 // Serves the site on a free port of localhost: the server and its origin.
 export async function serveSite() {
   const child = spawn('python3', [path.join(here, 'serve.py'), site, '0'],
@@ -95,7 +118,7 @@ export async function openVandrel({ context, beforeLoad, at = origin } = {}) {
   page.on('pageerror', error => {
     fault(`page error: ${error.message}`);
     for (const line of String(error.stack || '').split('\n').filter(Boolean))
-      console.log(`#   ${line}`);
+      console.log(`#   ${namedWasmFrames(line)}`);
   });
   page.on('console', message => {
     if (message.type() === 'error')
