@@ -114,15 +114,23 @@ pass_options() {
 # One engine's pass, run after run; every run is reported, and the last line
 # counts those that passed. Fails unless all did.
 engine_runs() {
-    local engine=$1 run passed=0 pattern=()
+    local engine=$1 run passed=0 pattern=() status
+    # A whole engine's pass takes 2 to 6 minutes, on a busy machine too.
+    local pass_limit=${VANDREL_PASS_LIMIT:-1500}
     [ -n "$only" ] && pattern=(--test-name-pattern="$only")
     for ((run = 1; run <= repeat; ++run)); do
         log "the browser pass in $engine, run $run of $repeat${only:+, the tests matching \"$only\"}"
+        # A page that never answers must not hold CI for ever: past the limit
+        # the run ends, with the browser, its driver and its X server (timeout
+        # ends the whole process group that node starts).
         if VANDREL_BROWSER_ENGINE=$engine VANDREL_DEMOCHECK="$out/host/tests/asm/vandrel_democheck" \
             VANDREL_WEB_SHOTS="$out/browserpass-shots/$engine" \
+            timeout --kill-after=30 "$pass_limit" \
             node "${pattern[@]}" "$here/tests/web/browserpass.mjs" "$out/site" </dev/null; then
             passed=$((passed + 1))
         else
+            status=$?
+            [ "$status" = 124 ] && log "the browser pass in $engine did not end within $pass_limit s"
             log "the browser pass in $engine, run $run of $repeat, failed"
         fi
     done

@@ -88,6 +88,10 @@ class WebDriverError extends Error {
   }
 }
 
+// Far longer than any command takes on a busy machine (a page load is the
+// longest, seconds), and well inside CI's time.
+const COMMAND_LIMIT = 120000;
+
 class Session {
   constructor(base, id) {
     this.base = base;
@@ -96,12 +100,24 @@ class Session {
     this.turn = Promise.resolve();
   }
 
+  // A page that never answers (WebKit's web process has been seen spinning
+  // in the program's wasm as the page started, for good) holds a command for
+  // ever: past the limit the command fails, saying so, and the pass goes on.
   async raw(method, where, body) {
-    const response = await fetch(`${this.base}/session/${this.id}${where}`, {
-      method,
-      headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
+    let response;
+    try {
+      response = await fetch(`${this.base}/session/${this.id}${where}`, {
+        method,
+        headers: { 'content-type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body),
+        signal: AbortSignal.timeout(COMMAND_LIMIT),
+      });
+    } catch (error) {
+      if (error.name === 'TimeoutError')
+        throw new Error(`${method} ${where}: WebKit gave no answer in ${COMMAND_LIMIT / 1000} s `
+          + '(its page busy for good)');
+      throw error;
+    }
     const answer = await response.json();
     if (!response.ok)
       throw new WebDriverError(`${method} ${where}`, answer.value);
