@@ -179,9 +179,14 @@ def browser_road(desktop, engine):
              "has the keyboard again",
              [mode("Browse"), ("shift+b", button("Close")), "Return"],
              says=[button("Close"), button("Update Binary Box")]),
-        Step("Save opens by its key on its Folder list, naming the entry its keys start from",
+        # The editor hidden as Save opens keeps the reader's focus until
+        # Save's list has it: the reader is never left on the page itself,
+        # from where it would read on into the page's panel.
+        Step("Save opens by its key on its Folder list, naming the dialog and the entry its "
+             "keys start from, and the reader stays in focus mode",
              [mode("Focus"), "ctrl+s"],
-             says=["Folder", "web_user"]),
+             says=["Save dialog", "Folder", "web_user"],
+             refuses=["Browse mode", "Stored files", "scroll bar"]),
         Step("the Drive box reads its drive", ["Tab"],
              says=["Drive combo box", "/"], braille=[re.compile(r"Drive /\S* combo box")]),
         Step("the Path field reads its name and path", ["Tab", "Tab", "Tab"],

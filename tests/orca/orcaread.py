@@ -40,9 +40,10 @@ class Step:
     one utterance, in their order) and the braille lines it must show (each
     a substring of one line, in order). A key may be given as (key, phrase):
     the next key waits until Orca has said that, as a person waits to hear a
-    window open before going on in it. After every key Orca is let go quiet."""
+    window open before going on in it. After every key Orca is let go quiet.
+    Phrases the step refuses must not be spoken after its last key."""
 
-    def __init__(self, name, keys, says=(), braille=(), anywhere=(), check=None):
+    def __init__(self, name, keys, says=(), braille=(), anywhere=(), check=None, refuses=()):
         # A key may also be a function of the desktop and Orca: a move that
         # waits for what it needs itself, and returns what is wrong or None.
         self.name = name
@@ -53,6 +54,7 @@ class Step:
         # reader speaks when it comes to it, before or after the focus.
         self.anywhere = list(anywhere)
         self.check = check
+        self.refuses = list(refuses)
 
 
 def cells_line(row, checked=()):
@@ -193,10 +195,11 @@ def walk(desktop, orca, steps):
     """Walks the steps, printing a line for each: (passed, failed)."""
     passed = failed = 0
     for step in steps:
-        mark = len(orca.lines)
+        mark = last = len(orca.lines)
         missing = None
         for key, heard in step.keys:
             at = len(orca.lines)
+            last = at
             if callable(key):
                 # A move of its own, which says what went wrong, if anything.
                 missing = key(desktop, orca)
@@ -209,11 +212,15 @@ def walk(desktop, orca, steps):
             missing = orca.wait(mark, step.says, step.braille, step.anywhere)
         spoken = orca.since(mark, "speech")
         nameless = [line for line in spoken if NAMELESS.search(line)]
+        refused = [line for line in orca.since(last, "speech")
+                   if any(phrase in line for phrase in step.refuses)]
         problem = None
         if missing is not None:
             problem = "Orca did not say or show %r" % getattr(missing, "pattern", missing)
         elif nameless:
             problem = "Orca spoke a nameless object: %r" % nameless
+        elif refused:
+            problem = "Orca said what this step must not: %r" % refused
         elif step.check:
             problem = step.check()
         if problem is None:
